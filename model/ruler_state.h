@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "ruler_value.h"
+
+namespace zumetra::model {
+
+// Orientation texts, matched exactly and case-sensitively.
+inline constexpr std::string_view kBoth = "both";
+inline constexpr std::string_view kYoko = "yoko";  // horizontal scale only
+inline constexpr std::string_view kTate = "tate";  // vertical scale only
+
+// The shared ruler state, one instance for the whole run.
+struct RulerState {
+    RulerValue DragX;
+    RulerValue DragY;
+    RulerValue bdType;
+    RulerValue bdColor;
+    RulerValue bdWidth;
+    RulerValue bdSize;
+};
+
+// The start values of the four settings when there is no settings file.
+struct RulerDefaults {
+    static constexpr std::int16_t bdWidth = 75;
+    static constexpr std::int32_t bdColor = 0;
+    static constexpr std::string_view bdType = kBoth;
+    static constexpr std::int16_t bdSize = 1;
+};
+
+// The settings as the start-up applies them: a value that does not convert, or lies outside
+// what the ruler can show, takes its default, so a hand-edited file can never leave the ruler
+// unusable.
+std::int16_t SpacingSetting(const RulerValue& bdWidth);
+std::int32_t ColorSetting(const RulerValue& bdColor);
+std::int16_t ThicknessSetting(const RulerValue& bdSize);
+bool IsOrientation(const RulerValue& bdType);
+
+inline constexpr std::int16_t kMinSpacing = 10;
+inline constexpr std::int16_t kMaxSpacing = 300;
+inline constexpr std::int16_t kMaxThickness = 100;
+inline constexpr std::int32_t kMaxColor = 0xFFFFFF;
+
+}  // namespace zumetra::model

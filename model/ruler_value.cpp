@@ -1,0 +1,149 @@
+#include "ruler_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace zumetra::model {
+namespace {
+
+bool AllDigits(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string_view WithoutSign(std::string_view text) {
+    return !text.empty() && text.front() == '-' ? text.substr(1) : text;
+}
+
+template <class Int>
+std::optional<Int> Narrow(std::optional<std::int64_t> wide) {
+    if (!wide || *wide < std::numeric_limits<Int>::min() ||
+        *wide > std::numeric_limits<Int>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<Int>(*wide);
+}
+
+template <class Int>
+std::optional<Int> NumberAs(const auto& value) {
+    using T = std::decay_t<decltype(value)>;
+    if constexpr (std::is_same_v<T, std::monostate>) {
+        return Int{0};
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return Narrow<Int>(ParseWhole(value));
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!std::isfinite(value) || value != std::trunc(value)) {
+            return std::nullopt;
+        }
+        return Narrow<Int>(static_cast<std::int64_t>(value));
+    } else {
+        return Narrow<Int>(static_cast<std::int64_t>(value));
+    }
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseWhole(std::string_view text) {
+    if (!AllDigits(WithoutSign(text)) || text.size() > 19) {
+        return std::nullopt;
+    }
+    std::int64_t result = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result);
+    if (ec != std::errc{} || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<float> ParseDecimal(std::string_view text) {
+    std::string_view digits = WithoutSign(text);
+    auto dot = digits.find('.');
+    if (!AllDigits(digits.substr(0, dot)) ||
+        (dot != std::string_view::npos && !AllDigits(digits.substr(dot + 1)))) {
+        return std::nullopt;
+    }
+    float result = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result,
+                                     std::chars_format::fixed);
+    if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(result)) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::string FormatWhole(std::int64_t value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+std::string FormatDecimal(float value) {
+    if (value == std::trunc(value) && std::fabs(value) < 1e18f) {
+        return FormatWhole(static_cast<std::int64_t>(value));
+    }
+    // Round to 7 significant digits, then print that in fixed notation.
+    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    int decimals = std::max(0, 6 - exponent);
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                   std::chars_format::fixed, decimals);
+    std::string text(buffer, end);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return text;
+}
+
+std::string RulerValue::ToText() const {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return {};
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<T, float>) {
+                return FormatDecimal(v);
+            } else {
+                return FormatWhole(v);
+            }
+        },
+        value_);
+}
+
+std::optional<std::int16_t> RulerValue::ToInt16() const {
+    return std::visit([](const auto& v) { return NumberAs<std::int16_t>(v); }, value_);
+}
+
+std::optional<std::int32_t> RulerValue::ToInt32() const {
+    return std::visit([](const auto& v) { return NumberAs<std::int32_t>(v); }, value_);
+}
+
+std::optional<float> RulerValue::ToSingle() const {
+    return std::visit(
+        [](const auto& v) -> std::optional<float> {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return 0.0f;
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return ParseDecimal(v);
+            } else {
+                return static_cast<float>(v);
+            }
+        },
+        value_);
+}
+
+}  // namespace zumetra::model

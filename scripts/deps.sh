@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a group of tasks needs, when any is missing.
+# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, windows, fuzz)
+set -euo pipefail
+
+declare -A groups=(
+  [build]="cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format"
+  [qt]="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic"
+  [e2e]="xvfb xauth xdotool x11-utils imagemagick openbox"
+  [windows]="g++-mingw-w64-x86-64-posix wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick"
+  [fuzz]="clang libclang-rt-14-dev"
+)
+
+wanted=()
+for group in "$@"; do
+  [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group $group" >&2; exit 2; }
+  for package in ${groups[$group]}; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+      wanted+=("$package")
+  done
+done
+((${#wanted[@]} == 0)) && exit 0
+
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q "${wanted[@]}"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "form.h"
+#include "platform.h"
+
+namespace zumetra::testing {
+
+// A window system in memory: records what the program asked of it and lets a test play the
+// user. 1024 x 768 pixels at 96 DPI unless told otherwise.
+class HeadlessPlatform : public tk::Platform {
+public:
+    struct User32Call {
+        std::string function;
+        tk::WindowHandle window;
+        std::vector<std::int64_t> arguments;
+        bool operator==(const User32Call&) const = default;
+    };
+
+    tk::PixelSize screen{1024, 768};
+    float twipsPerPixel = 15;
+
+    // What the user does when a modal thing opens. A menu pick returns the item's name, or
+    // the empty text to dismiss it; the colour dialog returns a colour or nothing (cancel).
+    std::function<std::string(tk::MenuItem& menu)> onPopupMenu = [](tk::MenuItem&) { return ""; };
+    std::function<std::optional<tk::Color>(tk::Color initial)> onColorDialog =
+        [](tk::Color) { return std::nullopt; };
+
+    // What was asked.
+    std::vector<User32Call> user32Calls;
+    std::vector<std::string> realised;  // form names, in order
+    std::vector<std::string> destroyed;
+    std::vector<std::string> popups;    // names of the menus opened
+    std::vector<tk::Color> colorDialogs;  // the colour each dialog opened with
+    std::vector<std::string> messages;
+    int moves = 0;
+    int invalidations = 0;
+    std::optional<int> endedWith;
+
+    int CountUser32(const std::string& function) const;
+
+    tk::PixelSize ScreenPixels() override { return screen; }
+    float TwipsPerPixel() override { return twipsPerPixel; }
+    tk::Color SystemColorValue(int index) override;
+    // Every character of the caption is 7 x 13 pixels.
+    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text) override;
+    tk::WindowHandle Realise(tk::Form& form) override;
+    void Destroy(tk::Form& form) override;
+    void SetVisible(tk::Form&, bool) override {}
+    void Moved(tk::Form&) override { ++moves; }
+    void Invalidated(tk::Form&) override { ++invalidations; }
+    void PopupMenu(tk::Form& owner, tk::MenuItem& menu) override;
+    std::optional<tk::Color> ShowColorDialog(tk::Form& owner, tk::Color initial) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+    std::intptr_t SetWindowLongW(tk::WindowHandle window, int index, std::int32_t value) override;
+    bool SetLayeredWindowAttributes(tk::WindowHandle window, tk::Color key, std::uint8_t alpha,
+                                    std::uint32_t flags) override;
+    bool SetWindowPos(tk::WindowHandle window, tk::WindowHandle insertAfter, int x, int y, int cx,
+                      int cy, std::uint32_t flags) override;
+    void EndProgram(int exitStatus) override { endedWith = exitStatus; }
+
+private:
+    tk::WindowHandle nextHandle_ = 0x1000;
+};
+
+}  // namespace zumetra::testing

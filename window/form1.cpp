@@ -1,0 +1,207 @@
+#include "form1.h"
+
+#include "form2.h"
+#include "program.h"
+#include "settings_file.h"
+#include "settings_text.h"
+
+namespace zumetra {
+
+using model::kFirstVerticalTick;
+using model::kLastTick;
+
+Form1::Form1(Program& program) : tk::Form(program.platform(), "Form1"), program_(program) {
+    BorderStyle = tk::BorderStyle::None;
+    ControlBox = false;
+    MinButton = false;
+    MaxButton = false;
+    ShowInTaskbar = false;
+    Icon = &tk::ProgramIcon();
+    Shape1.FillColor = kOriginSquareColor;
+    for (auto* labels : {&Label1, &Label2}) {
+        for (int k = 0; k < labels->Count(); ++k) {
+            (*labels)[k].Caption = "11";
+            (*labels)[k].AutoSize = true;
+        }
+    }
+    HScroll1.Change = [this] { HScroll1_Change(); };
+}
+
+model::RulerState& Form1::State() { return program_.module1().RulerState; }
+
+void Form1::Form_Load() {
+    tk::PixelSize screen = Platform().ScreenPixels();
+    float twips = TwipsPerPixel();
+    Move(0, 0, static_cast<float>(screen.width) * twips, static_cast<float>(screen.height) * twips);
+
+    model::Origin origin = model::OriginFor(Width(), Height());
+    OriginX = origin.OriginX;
+    OriginY = origin.OriginY;
+
+    BackColor = KeyColor;
+    FillColor = KeyColor;
+    for (int k = 0; k < Label1.Count(); ++k) {
+        Label1[k].BackColor = KeyColor;
+    }
+    for (int k = 0; k < Label2.Count(); ++k) {
+        Label2[k].BackColor = KeyColor;
+    }
+
+    Platform().SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
+    Platform().SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
+    RaiseToTop();
+
+    if (!(FileExists() && FileRead())) {
+        TakeDefaults();
+    }
+
+    HScroll1.Min = model::kMaxSpacing;
+    HScroll1.Max = model::kMinSpacing;
+    HScroll1.Value = model::SpacingSetting(State().bdWidth);
+    HScroll1.Move(OriginX, OriginY + 150, 300, 150);
+
+    ShowScales(model::VisibilityFor(State().bdType));
+
+    LayOut(TickStyle{model::ColorSetting(State().bdColor), model::ThicknessSetting(State().bdSize)});
+
+    Shape1.Move(OriginX, OriginY, 300, 300);
+}
+
+void Form1::TakeDefaults() {
+    State().bdWidth = model::RulerDefaults::bdWidth;
+    State().bdColor = model::RulerDefaults::bdColor;
+    State().bdType = std::string(model::RulerDefaults::bdType);
+    State().bdSize = model::RulerDefaults::bdSize;
+    Form2& form2 = program_.form2();
+    form2.mnHUTOSA1.Checked = true;
+    form2.mnBoth.Checked = true;
+}
+
+bool Form1::FileExists() { return model::SettingsFileExists(); }
+
+bool Form1::FileRead() {
+    std::optional<std::string> text = model::ReadSettingsFile();
+    if (!text) {
+        return false;
+    }
+    for (const model::SettingLine& line : model::ParseSettings(*text)) {
+        if (line.entry->field != nullptr) {
+            State().*(line.entry->field) = line.value;
+        } else if (auto position = model::ParseDecimal(line.value)) {
+            if (line.entry->key == model::SettingKey::WindowX) {
+                Left = *position;
+            } else {
+                Top = *position;
+            }
+        }
+    }
+    TakeSettingsFromFile();
+    return true;
+}
+
+// Check marks for the settings read from the file. An orientation the ruler does not know
+// would leave nothing visible, so it becomes "both".
+void Form1::TakeSettingsFromFile() {
+    if (!model::IsOrientation(State().bdType)) {
+        State().bdType = std::string(model::kBoth);
+    }
+    Form2& form2 = program_.form2();
+    std::string type = State().bdType.ToText();
+    tk::MenuItem& orientation = type == model::kBoth   ? form2.mnBoth
+                                : type == model::kYoko ? form2.mnYoko
+                                                       : form2.mnTate;
+    orientation.Checked = true;
+    std::int16_t thickness = model::ThicknessSetting(State().bdSize);
+    if (thickness >= 1 && thickness <= 5) {
+        form2.ThicknessItem(thickness).Checked = true;
+    }
+}
+
+std::error_code Form1::FileSave() {
+    model::SavedSettings settings{Left, Top, State().bdType.ToText(), Line1[0].BorderColor,
+                                  HScroll1.Value, Line1[0].BorderWidth};
+    return model::WriteSettingsFile(model::FormatSettings(settings));
+}
+
+// Both scales, each walked from its far end towards the origin. Without a style the
+// colours and thicknesses the user chose stay as they are.
+void Form1::LayOut(const std::optional<TickStyle>& style) {
+    for (int n = kFirstVerticalTick - 1; n >= 0; --n) {
+        PlaceTick(n, style);
+    }
+    for (int n = kLastTick; n >= kFirstVerticalTick; --n) {
+        PlaceTick(n, style);
+    }
+}
+
+void Form1::PlaceTick(int n, const std::optional<TickStyle>& style) {
+    model::Origin origin{OriginX, OriginY};
+    std::int16_t spacing = HScroll1.Value;
+    model::TickSegment tick = model::TickAt(n, origin, spacing);
+    tk::Line& line = Line1[n];
+    line.X1 = tick.x1;
+    line.Y1 = tick.y1;
+    line.X2 = tick.x2;
+    line.Y2 = tick.y2;
+    int step = model::TickStep(n);
+    if (step % 10 == 0) {
+        bool horizontal = n < kFirstVerticalTick;
+        int k = step / 10;
+        tk::Label& label = horizontal ? Label1[k] : Label2[k];
+        model::LabelPlace place = horizontal ? model::HorizontalLabelAt(k, origin, spacing)
+                                             : model::VerticalLabelAt(k, origin, spacing);
+        label.Left = place.left;
+        label.Top = place.top;
+        label.Caption = place.caption;
+        if (style) {
+            label.ForeColor = style->color;
+        }
+    }
+    if (style) {
+        line.BorderColor = style->color;
+        line.BorderWidth = style->thickness;
+    }
+}
+
+void Form1::HScroll1_Change() {
+    ShowScales({false, false});
+    LayOut(std::nullopt);
+    ShowScales(model::VisibilityFor(State().bdType));
+}
+
+void Form1::ShowScales(model::ScaleVisibility visible) {
+    for (int n = 0; n < model::kTickCount; ++n) {
+        Line1[n].Visible = n < kFirstVerticalTick ? visible.horizontal : visible.vertical;
+    }
+    for (int k = 0; k < Label1.Count(); ++k) {
+        Label1[k].Visible = visible.horizontal;
+    }
+    for (int k = 0; k < Label2.Count(); ++k) {
+        Label2[k].Visible = visible.vertical;
+    }
+}
+
+void Form1::RaiseToTop() {
+    Platform().SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
+}
+
+void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) {
+    RaiseToTop();
+    if (Button == tk::vbLeftButton) {
+        State().DragX = X;
+        State().DragY = Y;
+    } else if (Button == tk::vbRightButton) {
+        PopupMenu(program_.form2().mnMenu);
+    }
+}
+
+void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) {
+    if (Button != tk::vbLeftButton) {
+        return;
+    }
+    float dx = X - State().DragX.ToSingle().value_or(0);
+    float dy = Y - State().DragY.ToSingle().value_or(0);
+    Move(Left + dx, Top + dy);
+}
+
+}  // namespace zumetra

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <system_error>
+
+#include "form.h"
+#include "ruler_layout.h"
+#include "ruler_state.h"
+
+namespace zumetra {
+
+class Program;
+
+// The background of the ruler window and of its labels, keyed out by the window system.
+inline constexpr tk::Color KeyColor = tk::Rgb(125, 125, 125);
+inline constexpr tk::Color kOriginSquareColor = tk::Rgb(255, 128, 0);
+
+// The ruler window: screen-sized, borderless, top-most, its background keyed out.
+class Form1 : public tk::Form {
+public:
+    explicit Form1(Program& program);
+
+    tk::Shape Shape1{*this, "Shape1"};
+    tk::ControlArray<tk::Line> Line1{*this, "Line1", model::kTickCount};
+    tk::ControlArray<tk::Label> Label1{*this, "Label1", model::kHorizontalLabels};
+    tk::ControlArray<tk::Label> Label2{*this, "Label2", model::kVerticalLabels};
+    tk::HScrollBar HScroll1{*this, "HScroll1"};
+
+    // The common corner of both scales, client twips; fixed by the start-up.
+    float OriginX = 0;
+    float OriginY = 0;
+
+    // The settings file "Zumetra.ini" in the current directory.
+    bool FileExists();
+    // Stores the four settings into the ruler state and moves the window to its saved place;
+    // false when the file cannot be read.
+    bool FileRead();
+    // Writes the settings from the window and its controls; the reason when it failed.
+    std::error_code FileSave();
+
+    void HScroll1_Change();
+
+    // Shows or hides each scale with its labels.
+    void ShowScales(model::ScaleVisibility visible);
+
+protected:
+    void Form_Load() override;
+    void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+    void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+
+private:
+    model::RulerState& State();
+    void TakeSettingsFromFile();
+    void TakeDefaults();
+    struct TickStyle {
+        tk::Color color;
+        std::int16_t thickness;
+    };
+    void LayOut(const std::optional<TickStyle>& style);
+    void PlaceTick(int n, const std::optional<TickStyle>& style);
+    void RaiseToTop();
+
+    Program& program_;
+};
+
+}  // namespace zumetra

@@ -1,0 +1,146 @@
+#include "form.h"
+
+#include "pixels.h"
+
+namespace zumetra::tk {
+namespace {
+
+// Finds the topmost visible control under a pixel, walking the stacking order downwards.
+class HitTest : public ControlVisitor {
+public:
+    HitTest(const Pixels& pixels, int x, int y) : pixels_(pixels), x_(x), y_(y) {}
+
+    bool Hits(Control& control) {
+        hit_ = false;
+        if (control.Visible) {
+            control.Accept(*this);
+        }
+        return hit_;
+    }
+
+    void Visit(Line& c) override { hit_ = pixels_.Of(c).Contains(x_, y_); }
+    void Visit(Label& c) override { hit_ = pixels_.Of(c).Contains(x_, y_); }
+    void Visit(Shape& c) override { Box(c); }
+    void Visit(HScrollBar& c) override { Box(c); }
+    void Visit(Frame& c) override { Box(c); }
+    void Visit(PictureBox& c) override { Box(c); }
+    void Visit(CommandButton& c) override { Box(c); }
+
+private:
+    void Box(BoxControl& c) { hit_ = pixels_.Of(c).Contains(x_, y_); }
+
+    const Pixels& pixels_;
+    int x_, y_;
+    bool hit_ = false;
+};
+
+// Lines and shapes are drawn on the form itself and raise no events of their own: a press on
+// them is a press on the form.
+class TakesOwnPresses : public ControlVisitor {
+public:
+    bool Of(Control& control) {
+        own_ = true;
+        control.Accept(*this);
+        return own_;
+    }
+    void Visit(Line&) override { own_ = false; }
+    void Visit(Shape&) override { own_ = false; }
+
+private:
+    bool own_ = true;
+};
+
+}  // namespace
+
+Form::Form(tk::Platform& platform, std::string name)
+    : platform_(platform), name_(std::move(name)), twipsPerPixel_(platform.TwipsPerPixel()) {}
+
+Form::Position& Form::Position::operator=(float value) {
+    if (value != value_) {
+        value_ = value;
+        form_.platform_.Moved(form_);
+    }
+    return *this;
+}
+
+void Form::Move(float left, float top) { Move(left, top, width_, height_); }
+
+void Form::Move(float left, float top, float width, float height) {
+    if (left == Left && top == Top && width == width_ && height == height_) {
+        return;
+    }
+    Left.value_ = left;
+    Top.value_ = top;
+    width_ = width;
+    height_ = height;
+    platform_.Moved(*this);
+}
+
+void Form::Show() {
+    visible_ = true;
+    platform_.SetVisible(*this, true);
+}
+
+void Form::Hide() {
+    visible_ = false;
+    platform_.SetVisible(*this, false);
+}
+
+void Form::PopupMenu(MenuItem& menu) { platform_.PopupMenu(*this, menu); }
+
+Control* Form::ControlAt(float x, float y) const {
+    Pixels pixels(twipsPerPixel_);
+    HitTest test(pixels, static_cast<int>(std::floor(x / twipsPerPixel_)),
+                 static_cast<int>(std::floor(y / twipsPerPixel_)));
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        if (test.Hits(**it)) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+void Form::Realise() {
+    width_ = DesignClientWidth;
+    height_ = DesignClientHeight;
+    handle_ = platform_.Realise(*this);
+}
+
+void Form::RaiseMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
+    if (capture_ == Capture::None) {
+        Control* target = ControlAt(x, y);
+        bool onForm = target == nullptr || !TakesOwnPresses().Of(*target);
+        capture_ = onForm ? Capture::Form : Capture::Control;
+    }
+    if (capture_ == Capture::Form) {
+        Form_MouseDown(button, shift, x, y);
+    }
+}
+
+void Form::RaiseMouseMove(std::int16_t buttons, std::int16_t shift, float x, float y) {
+    if (capture_ == Capture::Form) {
+        Form_MouseMove(buttons, shift, x, y);
+    }
+}
+
+void Form::RaiseMouseUp(std::int16_t buttons) {
+    if (buttons == 0) {
+        capture_ = Capture::None;
+    }
+}
+
+bool Form::RaiseQueryUnload(std::int16_t unloadMode) {
+    std::int16_t cancel = 0;
+    Form_QueryUnload(cancel, unloadMode);
+    if (cancel != 0) {
+        return false;
+    }
+    if (unload_) {
+        unload_();
+    }
+    return true;
+}
+
+void Form::PropertyChanged() { platform_.Invalidated(*this); }
+
+}  // namespace zumetra::tk

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls.h"
+#include "menu_item.h"
+#include "platform.h"
+
+namespace zumetra::tk {
+
+enum class BorderStyle { None, Sizable };
+
+// Mouse buttons as events report them: one button in MouseDown, the set held in MouseMove.
+inline constexpr std::int16_t vbLeftButton = 1;
+inline constexpr std::int16_t vbRightButton = 2;
+inline constexpr std::int16_t vbMiddleButton = 4;
+
+// A window with its controls. The derived form builds its controls in its constructor and
+// overrides the event handlers it needs.
+class Form : public PropertyOwner {
+public:
+    Form(tk::Platform& platform, std::string name);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+    virtual ~Form() = default;
+
+    // Design settings, fixed before the form is realised.
+    const std::string& Name() const { return name_; }
+    tk::BorderStyle BorderStyle = tk::BorderStyle::Sizable;
+    bool ControlBox = true;
+    bool MinButton = true;
+    bool MaxButton = true;
+    bool ShowInTaskbar = true;
+    const tk::Icon* Icon = nullptr;
+    float DesignClientWidth = 4800;  // twips, used where the start-up does not size the form
+    float DesignClientHeight = 3600;
+
+    Property<std::string> Caption{*this};
+    Property<Color> BackColor{*this, kButtonFace};
+    Property<Color> FillColor{*this, 0};
+
+    // Screen twips. Assigning Left or Top moves the window there at once.
+    class Position {
+    public:
+        explicit Position(Form& form) : form_(form) {}
+        Position& operator=(float value);
+        operator float() const { return value_; }
+
+    private:
+        friend class Form;
+        Form& form_;
+        float value_ = 0;
+    };
+    Position Left{*this};
+    Position Top{*this};
+    float Width() const { return width_; }
+    float Height() const { return height_; }
+    void Move(float left, float top);
+    void Move(float left, float top, float width, float height);
+
+    WindowHandle hWnd() const { return handle_; }
+    bool IsVisible() const { return visible_; }
+    void Show();
+    void Hide();
+    // Opens the children of menu as a context menu at the pointer.
+    void PopupMenu(MenuItem& menu);
+
+    const std::vector<Control*>& Controls() const { return controls_; }
+    tk::Platform& Platform() const { return platform_; }
+    float TwipsPerPixel() const { return twipsPerPixel_; }
+    // The topmost visible control under a point of the client area, in twips; null for none.
+    Control* ControlAt(float x, float y) const;
+
+    // Entry points for the platform. Coordinates are client twips.
+    void Realise();
+    void RaiseLoad() { Form_Load(); }
+    void RaiseMouseDown(std::int16_t button, std::int16_t shift, float x, float y);
+    void RaiseMouseMove(std::int16_t buttons, std::int16_t shift, float x, float y);
+    // buttons: the set still held after the release.
+    void RaiseMouseUp(std::int16_t buttons);
+    // A request to close: true when the form agreed and has been unloaded.
+    bool RaiseQueryUnload(std::int16_t unloadMode);
+    void OnUnload(std::function<void()> unload) { unload_ = std::move(unload); }
+
+    void Register(Control& control) { controls_.push_back(&control); }
+    void PropertyChanged() override;
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_MouseDown(std::int16_t, std::int16_t, float, float) {}
+    virtual void Form_MouseMove(std::int16_t, std::int16_t, float, float) {}
+    virtual void Form_QueryUnload(std::int16_t&, std::int16_t) {}
+
+private:
+    tk::Platform& platform_;
+    std::string name_;
+    std::vector<Control*> controls_;
+    WindowHandle handle_ = 0;
+    float twipsPerPixel_;
+    float width_ = 0;
+    float height_ = 0;
+    bool visible_ = false;
+    // While a button is held, events go where the first press went: the form or a control.
+    enum class Capture { None, Form, Control } capture_ = Capture::None;
+    std::function<void()> unload_;
+};
+
+}  // namespace zumetra::tk

@@ -1,0 +1,42 @@
+#include "pixels.h"
+
+#include "form.h"
+#include <algorithm>
+
+
+namespace zumetra::tk {
+
+PixelRect Pixels::Of(const Line& line) const {
+    int x1 = FromTwips(line.X1), y1 = FromTwips(line.Y1);
+    int x2 = FromTwips(line.X2), y2 = FromTwips(line.Y2);
+    int across = std::max<int>(1, line.BorderWidth);
+    int before = (across - 1) / 2;
+    if (y1 == y2) {
+        int left = std::min(x1, x2);
+        return {left, y1 - before, std::max(1, std::abs(x2 - x1)), across};
+    }
+    int top = std::min(y1, y2);
+    return {x1 - before, top, across, std::max(1, std::abs(y2 - y1))};
+}
+
+PixelRect Pixels::Of(const BoxControl& control) const {
+    float left = control.Left, top = control.Top;
+    for (const BoxControl* c = control.Container; c != nullptr; c = c->Container) {
+        left += c->Left;
+        top += c->Top;
+    }
+    int x = FromTwips(left), y = FromTwips(top);
+    return {x, y, FromTwips(left + control.Width) - x, FromTwips(top + control.Height) - y};
+}
+
+PixelRect Pixels::Of(const Label& label) const {
+    PixelRect box = Of(static_cast<const BoxControl&>(label));
+    if (label.AutoSize) {
+        PixelSize size = label.Parent().Platform().MeasureText(label.Font, label.Caption);
+        box.width = size.width;
+        box.height = size.height;
+    }
+    return box;
+}
+
+}  // namespace zumetra::tk

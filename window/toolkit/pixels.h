@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cmath>
+
+#include "controls.h"
+
+namespace zumetra::tk {
+
+// A rectangle of device pixels in a form's client area.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    bool Contains(int x, int y) const {
+        return x >= left && x < left + width && y >= top && y < top + height;
+    }
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// Both platforms paint, mask and hit-test from these rectangles, so what is seen and what
+// is clickable agree to the pixel.
+class Pixels {
+public:
+    explicit Pixels(float twipsPerPixel) : twipsPerPixel_(twipsPerPixel) {}
+
+    int FromTwips(float twips) const { return static_cast<int>(std::lround(twips / twipsPerPixel_)); }
+    float ToTwips(int pixels) const { return static_cast<float>(pixels) * twipsPerPixel_; }
+
+    // A horizontal or vertical line as the band of pixels it covers: BorderWidth pixels
+    // across, centred on the line, from its first end up to (not including) its second.
+    // A line of no length still shows one pixel across.
+    PixelRect Of(const Line& line) const;
+    // A box control, offset by the frame it sits in.
+    PixelRect Of(const BoxControl& control) const;
+    // A label at the size of its caption when it sizes itself.
+    PixelRect Of(const Label& label) const;
+
+private:
+    float twipsPerPixel_;
+};
+
+}  // namespace zumetra::tk

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "color.h"
+#include "controls.h"
+#include "menu_item.h"
+#include "user32.h"
+
+namespace zumetra::tk {
+
+class Form;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// What only a real window system can do. The handlers never see this: they use forms and
+// controls, which call it.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The primary screen, in pixels, and how many twips one pixel measures.
+    virtual PixelSize ScreenPixels() = 0;
+    virtual float TwipsPerPixel() = 0;
+    virtual Color SystemColorValue(int index) = 0;
+    // The size a caption takes in that font.
+    virtual PixelSize MeasureText(const Font& font, const std::string& text) = 0;
+
+    // Creates the native window of a form, hidden, with its controls; returns its handle.
+    virtual WindowHandle Realise(Form& form) = 0;
+    virtual void Destroy(Form& form) = 0;
+    virtual void SetVisible(Form& form, bool visible) = 0;
+    // The form's Left, Top, Width or Height changed.
+    virtual void Moved(Form& form) = 0;
+    // A property of the form or of one of its controls changed.
+    virtual void Invalidated(Form& form) = 0;
+
+    // Shows the children of menu as a context menu at the pointer, modal; a pick raises the
+    // item's Click. Dismissing it raises nothing.
+    virtual void PopupMenu(Form& owner, MenuItem& menu) = 0;
+    // The modal colour dialog, opened with initial selected; nothing when cancelled.
+    virtual std::optional<Color> ShowColorDialog(Form& owner, Color initial) = 0;
+    // A modal message box with one OK button.
+    virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
+
+    virtual std::intptr_t SetWindowLongW(WindowHandle window, int index, std::int32_t value) = 0;
+    virtual bool SetLayeredWindowAttributes(WindowHandle window, Color key, std::uint8_t alpha,
+                                            std::uint32_t flags) = 0;
+    virtual bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
+                              int cy, std::uint32_t flags) = 0;
+
+    // Ends the program at once: no form is asked to close.
+    virtual void EndProgram(int exitStatus) = 0;
+
+    Color Resolve(Color color) {
+        return IsSystemColor(color) ? SystemColorValue(SystemColorIndex(color)) : color;
+    }
+};
+
+}  // namespace zumetra::tk

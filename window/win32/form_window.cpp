@@ -1,0 +1,273 @@
+#include "form_window.h"
+
+#include "form_painter.h"
+#include "pixels.h"
+#include "wide_text.h"
+#include "win32_platform.h"
+
+namespace zumetra::win32 {
+namespace {
+
+constexpr wchar_t kFormClass[] = L"ZumetraForm";
+constexpr UINT kSyncMessage = WM_APP + 1;
+
+DWORD StyleOf(const tk::Form& form) {
+    if (form.BorderStyle == tk::BorderStyle::None) {
+        return WS_POPUP | WS_CLIPCHILDREN;
+    }
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
+    if (form.ControlBox) {
+        style |= WS_SYSMENU;
+    }
+    if (form.MinButton) {
+        style |= WS_MINIMIZEBOX;
+    }
+    if (form.MaxButton) {
+        style |= WS_MAXIMIZEBOX;
+    }
+    return style;
+}
+
+std::int16_t ButtonsOf(WPARAM keys) {
+    return static_cast<std::int16_t>(((keys & MK_LBUTTON) ? tk::vbLeftButton : 0) |
+                                     ((keys & MK_RBUTTON) ? tk::vbRightButton : 0) |
+                                     ((keys & MK_MBUTTON) ? tk::vbMiddleButton : 0));
+}
+
+std::int16_t ShiftOf(WPARAM keys) {
+    return static_cast<std::int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
+                                     ((GetKeyState(VK_MENU) < 0) ? 4 : 0));
+}
+
+// The buttons held now, after whatever a handler ran (a menu takes the release itself).
+std::int16_t HeldButtons() {
+    return static_cast<std::int16_t>((GetKeyState(VK_LBUTTON) < 0 ? tk::vbLeftButton : 0) |
+                                     (GetKeyState(VK_RBUTTON) < 0 ? tk::vbRightButton : 0) |
+                                     (GetKeyState(VK_MBUTTON) < 0 ? tk::vbMiddleButton : 0));
+}
+
+POINT MessagePoint() {
+    DWORD position = GetMessagePos();
+    return {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+}
+
+}  // namespace
+
+void FormWindow::RegisterClass(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &FormWindow::Procedure;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kFormClass;
+    RegisterClassExW(&windowClass);
+}
+
+FormWindow::FormWindow(Win32Platform& platform, tk::Form& form) : platform_(platform), form_(form) {
+    tk::Pixels pixels(form.TwipsPerPixel());
+    DWORD style = StyleOf(form);
+    int width = pixels.FromTwips(form.Width());
+    int height = pixels.FromTwips(form.Height());
+    int x = pixels.FromTwips(form.Left), y = pixels.FromTwips(form.Top);
+    if (IsDialog()) {
+        // The design gives the client area; the window system picks the place.
+        RECT frame{0, 0, width, height};
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        width = frame.right - frame.left;
+        height = frame.bottom - frame.top;
+        x = CW_USEDEFAULT;
+        y = 0;
+    }
+    // A form kept out of the taskbar is owned by a hidden window: its extended style is the
+    // program's to set, so no extended-style bit can be relied on for that.
+    HWND owner = form.ShowInTaskbar ? nullptr : platform.HiddenOwner();
+    window_ = CreateWindowExW(0, kFormClass, Wide(form.Caption).c_str(), style, x, y, width, height,
+                              owner, nullptr, GetModuleHandleW(nullptr), this);
+    if (form.Icon != nullptr) {
+        HICON icon = platform.Icons().Get(*form.Icon);
+        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    }
+    controls_ = std::make_unique<NativeControls>(window_, form, platform.Fonts().Get({}, true));
+}
+
+FormWindow::~FormWindow() {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+}
+
+void FormWindow::KeyedOut() {
+    keyedOut_ = true;
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+void FormWindow::ContentChanged() {
+    InvalidateRect(window_, nullptr, FALSE);
+    if (!syncPosted_) {
+        syncPosted_ = PostMessageW(window_, kSyncMessage, 0, 0) != FALSE;
+    }
+}
+
+void FormWindow::SyncChildren() {
+    std::wstring caption = Wide(form_.Caption);
+    wchar_t now[256] = {};
+    GetWindowTextW(window_, now, 256);
+    if (caption != now) {
+        SetWindowTextW(window_, caption.c_str());
+    }
+    controls_->Sync();
+}
+
+void FormWindow::Place() {
+    tk::Pixels pixels(form_.TwipsPerPixel());
+    SetWindowPos(window_, nullptr, pixels.FromTwips(form_.Left), pixels.FromTwips(form_.Top),
+                 pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height()),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void FormWindow::SetVisible(bool visible) {
+    if (!visible) {
+        ShowWindow(window_, SW_HIDE);
+        return;
+    }
+    SyncChildren();
+    ShowWindow(window_, SW_SHOW);
+    if (IsDialog()) {
+        SetForegroundWindow(window_);
+    }
+}
+
+LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<FormWindow*>(create->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->Handle(message, wParam, lParam);
+}
+
+LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            Paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case kSyncMessage:
+            syncPosted_ = false;
+            SyncChildren();
+            return 0;
+        case WM_LBUTTONDOWN:
+            Press(tk::vbLeftButton, wParam);
+            return 0;
+        case WM_RBUTTONDOWN:
+            Press(tk::vbRightButton, wParam);
+            return 0;
+        case WM_MBUTTONDOWN:
+            Press(tk::vbMiddleButton, wParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            Motion(wParam);
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            Release(wParam);
+            return 0;
+        case WM_HSCROLL:
+            controls_->Scrolled(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
+            return 0;
+        case WM_COMMAND:
+            controls_->Command(LOWORD(wParam));
+            return 0;
+        case DM_GETDEFID:
+            if (int id = controls_->DefaultId(); id != 0) {
+                return MAKELRESULT(id, DC_HASDEFID);
+            }
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && IsDialog()) {
+                if (HWND button = controls_->FocusButton()) {
+                    SetFocus(button);
+                    return 0;
+                }
+            }
+            break;
+        case WM_CLOSE:
+            // The form decides; if it agrees, unloading it destroys this window.
+            form_.RaiseQueryUnload(tk::vbFormControlMenu);
+            return 0;
+        case WM_DPICHANGED: {
+            auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+// Double-buffered, so that a relayout of many controls shows as one change.
+void FormWindow::Paint() {
+    PAINTSTRUCT paint;
+    HDC screen = BeginPaint(window_, &paint);
+    RECT client;
+    GetClientRect(window_, &client);
+    HDC buffer = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    HGDIOBJ previous = SelectObject(buffer, bitmap);
+    FormPainter painter(buffer, form_, {platform_.Fonts(), platform_.Icons(), !keyedOut_});
+    painter.Paint(client);
+    const RECT& dirty = paint.rcPaint;
+    BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
+           buffer, dirty.left, dirty.top, SRCCOPY);
+    SelectObject(buffer, previous);
+    DeleteObject(bitmap);
+    DeleteDC(buffer);
+    EndPaint(window_, &paint);
+}
+
+FormWindow::Twips FormWindow::ClientTwips(POINT screen) const {
+    float tpp = form_.TwipsPerPixel();
+    POINT client = screen;
+    ScreenToClient(window_, &client);
+    if (IsDialog()) {
+        return {static_cast<float>(client.x) * tpp, static_cast<float>(client.y) * tpp};
+    }
+    // A borderless window's client area starts at its corner: the form's own Left and Top.
+    return {static_cast<float>(screen.x) * tpp - form_.Left,
+            static_cast<float>(screen.y) * tpp - form_.Top};
+}
+
+void FormWindow::Press(std::int16_t button, WPARAM keys) {
+    SetCapture(window_);
+    Twips at = ClientTwips(MessagePoint());
+    form_.RaiseMouseDown(button, ShiftOf(keys), at.x, at.y);
+    if (HeldButtons() == 0) {
+        form_.RaiseMouseUp(0);
+        ReleaseCapture();
+    }
+}
+
+void FormWindow::Motion(WPARAM keys) {
+    Twips at = ClientTwips(MessagePoint());
+    form_.RaiseMouseMove(ButtonsOf(keys), ShiftOf(keys), at.x, at.y);
+}
+
+void FormWindow::Release(WPARAM keys) {
+    std::int16_t held = ButtonsOf(keys);
+    form_.RaiseMouseUp(held);
+    if (held == 0) {
+        ReleaseCapture();
+    }
+}
+
+}  // namespace zumetra::win32

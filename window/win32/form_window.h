@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+
+#include "form.h"
+#include "native_controls.h"
+#include "win32_api.h"
+
+namespace zumetra::win32 {
+
+class Win32Platform;
+
+// The native window of one form: creates it from the form's design, paints it, keeps its
+// child controls in line and turns its input into the form's events.
+class FormWindow {
+  public:
+    FormWindow(Win32Platform& platform, tk::Form& form);
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
+    ~FormWindow();
+
+    static void RegisterClass(HINSTANCE instance);
+
+    HWND Handle() const { return window_; }
+    tk::Form& Form() const { return form_; }
+    // A bordered form behaves as a dialog: Tab moves the focus, Enter presses the default button.
+    bool IsDialog() const { return form_.BorderStyle == tk::BorderStyle::Sizable; }
+
+    // The window's pixels of one colour are keyed out from now on.
+    void KeyedOut();
+    // Something on the form changed: repaint, and sync the child windows, once per burst.
+    void ContentChanged();
+    void SyncChildren();
+    // Moves the window to the form's Left, Top, Width and Height.
+    void Place();
+    void SetVisible(bool visible);
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint();
+    void Press(std::int16_t button, WPARAM keys);
+    void Motion(WPARAM keys);
+    void Release(WPARAM keys);
+    // A screen point of the current message in client twips. For a borderless form it is
+    // taken from the form's own Left and Top, so that moves queued before the window moved
+    // still give the right point while it is being dragged.
+    struct Twips {
+        float x, y;
+    };
+    Twips ClientTwips(POINT screen) const;
+
+    Win32Platform& platform_;
+    tk::Form& form_;
+    HWND window_ = nullptr;
+    std::unique_ptr<NativeControls> controls_;
+    bool keyedOut_ = false;
+    bool syncPosted_ = false;
+};
+
+}  // namespace zumetra::win32

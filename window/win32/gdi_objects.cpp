@@ -1,0 +1,39 @@
+#include "gdi_objects.h"
+
+#include <cmath>
+
+#include "wide_text.h"
+
+namespace zumetra::win32 {
+
+FontCache::~FontCache() {
+    for (auto& [key, font] : fonts_) {
+        DeleteObject(font);
+    }
+}
+
+HFONT FontCache::Get(const tk::Font& font, bool antialiased) {
+    Key key{font.Name, font.Size, font.Bold, font.Charset, antialiased};
+    if (auto found = fonts_.find(key); found != fonts_.end()) {
+        return found->second;
+    }
+    LOGFONTW log{};
+    if (font.Name.empty()) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        log = metrics.lfMessageFont;
+    } else {
+        log.lfHeight = -static_cast<LONG>(std::lround(font.Size * static_cast<float>(dpi_) / 72));
+        log.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
+        log.lfCharSet = static_cast<BYTE>(font.Charset);
+        std::wstring name = Wide(font.Name);
+        name.copy(log.lfFaceName, LF_FACESIZE - 1);
+    }
+    log.lfQuality = antialiased ? DEFAULT_QUALITY : NONANTIALIASED_QUALITY;
+    HFONT made = CreateFontIndirectW(&log);
+    fonts_.emplace(key, made);
+    return made;
+}
+
+}  // namespace zumetra::win32

@@ -1,0 +1,69 @@
+#include "ico_format.h"
+
+namespace zumetra::win32 {
+namespace {
+
+class Writer {
+  public:
+    void U8(unsigned v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
+    void U16(unsigned v) {
+        U8(v & 0xFF);
+        U8(v >> 8 & 0xFF);
+    }
+    void U32(std::uint32_t v) {
+        U16(v & 0xFFFF);
+        U16(v >> 16);
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> IcoFile(const tk::Icon& icon) {
+    const auto w = static_cast<std::uint32_t>(icon.width);
+    const auto h = static_cast<std::uint32_t>(icon.height);
+    const std::uint32_t maskStride = (w + 31) / 32 * 4;
+    const std::uint32_t imageSize = 40 + w * h * 4 + maskStride * h;
+
+    Writer out;
+    out.U16(0);  // reserved
+    out.U16(1);  // an icon
+    out.U16(1);  // one image
+    out.U8(w >= 256 ? 0 : w);
+    out.U8(h >= 256 ? 0 : h);
+    out.U8(0);  // no palette
+    out.U8(0);
+    out.U16(1);   // planes
+    out.U16(32);  // bits per pixel
+    out.U32(imageSize);
+    out.U32(kIcoImageOffset);
+
+    out.U32(40);  // BITMAPINFOHEADER; the height counts the image and its mask
+    out.U32(w);
+    out.U32(h * 2);
+    out.U16(1);
+    out.U16(32);
+    for (int i = 0; i < 6; ++i) {
+        out.U32(0);
+    }
+    // Rows bottom-up, pixels as blue, green, red, alpha.
+    for (std::uint32_t y = h; y-- > 0;) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            std::uint32_t argb = icon.pixels[y * w + x];
+            out.U32(argb);
+        }
+    }
+    // The mask: a set bit is a transparent pixel.
+    for (std::uint32_t y = h; y-- > 0;) {
+        std::vector<std::uint8_t> row(maskStride, 0);
+        for (std::uint32_t x = 0; x < w; ++x) {
+            if ((icon.pixels[y * w + x] >> 24) == 0) {
+                row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        out.bytes.insert(out.bytes.end(), row.begin(), row.end());
+    }
+    return out.bytes;
+}
+
+}  // namespace zumetra::win32

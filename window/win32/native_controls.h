@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+
+#include "form.h"
+#include "win32_api.h"
+
+namespace zumetra::win32 {
+
+// The controls of a form that are real child windows: scroll bars and push buttons. The
+// rest of the form is painted.
+class NativeControls {
+  public:
+    // Creates a child window for each such control of the form, hidden until synced.
+    NativeControls(HWND parent, tk::Form& form, HFONT font);
+
+    // Brings every child window in line with its control: place, visibility, range, text.
+    void Sync();
+
+    // WM_HSCROLL from one of the scroll bars: assigns the value the user asked for. thumb is
+    // the thumb's native position, for a released thumb.
+    void Scrolled(HWND bar, int request, int thumb);
+    // WM_COMMAND: a push button pressed, or Enter (IDOK) and Escape (IDCANCEL) in the window.
+    void Command(int id);
+    // The default button's id, or 0; and the button that should have the focus, if any.
+    int DefaultId() const;
+    HWND FocusButton() const;
+
+  private:
+    class Creator;
+    class Syncer;
+
+    HWND parent_;
+    tk::Form& form_;
+    std::map<HWND, tk::HScrollBar*> bars_;
+    std::map<int, tk::CommandButton*> buttons_;
+    std::map<const tk::Control*, HWND> windows_;
+};
+
+}  // namespace zumetra::win32

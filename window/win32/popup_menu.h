@@ -1,0 +1,12 @@
+#pragma once
+
+#include "menu_item.h"
+#include "win32_api.h"
+
+namespace zumetra::win32 {
+
+// Shows the children of menu as a context menu at the pointer and waits; a pick raises the
+// item's Click once the menu is gone.
+void ShowPopupMenu(HWND owner, tk::MenuItem& menu);
+
+}  // namespace zumetra::win32

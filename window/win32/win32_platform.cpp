@@ -1,0 +1,172 @@
+#include "win32_platform.h"
+
+#include "popup_menu.h"
+#include "wide_text.h"
+
+namespace zumetra::win32 {
+namespace {
+
+constexpr wchar_t kOwnerClass[] = L"ZumetraOwner";
+
+int ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+HWND CreateHiddenOwner(HINSTANCE instance) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kOwnerClass;
+    RegisterClassExW(&windowClass);
+    return CreateWindowExW(0, kOwnerClass, L"Zumetra", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                           instance, nullptr);
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance)
+    : dpi_(ScreenDpi()), hiddenOwner_(CreateHiddenOwner(instance)), fonts_(dpi_) {
+    FormWindow::RegisterClass(instance);
+    std::fill(std::begin(customColors_), std::end(customColors_), RGB(255, 255, 255));
+}
+
+Win32Platform::~Win32Platform() {
+    windows_.clear();
+    DestroyWindow(hiddenOwner_);
+}
+
+int Win32Platform::Run() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+        FormWindow* window = root != nullptr ? WindowOf(root) : nullptr;
+        if (window != nullptr && window->IsDialog() && IsDialogMessageW(root, &message)) {
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+FormWindow* Win32Platform::WindowOf(const tk::Form& form) {
+    auto found = windows_.find(&form);
+    return found == windows_.end() ? nullptr : found->second.get();
+}
+
+FormWindow* Win32Platform::WindowOf(HWND handle) {
+    for (auto& [form, window] : windows_) {
+        if (window->Handle() == handle) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+tk::PixelSize Win32Platform::ScreenPixels() {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+// The program is aware of each monitor's DPI, so pixels are device pixels and a twip keeps
+// its length on a scaled display.
+float Win32Platform::TwipsPerPixel() {
+    return 1440.0f / static_cast<float>(dpi_);
+}
+
+tk::Color Win32Platform::SystemColorValue(int index) {
+    return static_cast<tk::Color>(GetSysColor(index));
+}
+
+tk::PixelSize Win32Platform::MeasureText(const tk::Font& font, const std::string& text) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, fonts_.Get(font, false));
+    std::wstring wide = Wide(text);
+    RECT rect{0, 0, 0, 0};
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+tk::WindowHandle Win32Platform::Realise(tk::Form& form) {
+    auto window = std::make_unique<FormWindow>(*this, form);
+    HWND handle = window->Handle();
+    windows_[&form] = std::move(window);
+    return reinterpret_cast<tk::WindowHandle>(handle);
+}
+
+void Win32Platform::Destroy(tk::Form& form) {
+    windows_.erase(&form);
+}
+
+void Win32Platform::SetVisible(tk::Form& form, bool visible) {
+    if (FormWindow* window = WindowOf(form)) {
+        window->SetVisible(visible);
+    }
+}
+
+void Win32Platform::Moved(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        window->Place();
+    }
+}
+
+void Win32Platform::Invalidated(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        window->ContentChanged();
+    }
+}
+
+void Win32Platform::PopupMenu(tk::Form& owner, tk::MenuItem& menu) {
+    ShowPopupMenu(reinterpret_cast<HWND>(owner.hWnd()), menu);
+}
+
+std::optional<tk::Color> Win32Platform::ShowColorDialog(tk::Form& owner, tk::Color initial) {
+    CHOOSECOLORW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = reinterpret_cast<HWND>(owner.hWnd());
+    dialog.rgbResult = static_cast<COLORREF>(Resolve(initial));
+    dialog.lpCustColors = customColors_;
+    dialog.Flags = CC_RGBINIT | CC_ANYCOLOR;
+    if (!ChooseColorW(&dialog)) {
+        return std::nullopt;
+    }
+    return static_cast<tk::Color>(dialog.rgbResult & 0xFFFFFF);
+}
+
+void Win32Platform::ShowMessage(const std::string& caption, const std::string& text) {
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
+}
+
+std::intptr_t Win32Platform::SetWindowLongW(tk::WindowHandle window, int index,
+                                            std::int32_t value) {
+    return ::SetWindowLongW(reinterpret_cast<HWND>(window), index, value);
+}
+
+bool Win32Platform::SetLayeredWindowAttributes(tk::WindowHandle window, tk::Color key,
+                                               std::uint8_t alpha, std::uint32_t flags) {
+    HWND handle = reinterpret_cast<HWND>(window);
+    bool done =
+        ::SetLayeredWindowAttributes(handle, static_cast<COLORREF>(key), alpha, flags) != FALSE;
+    if (FormWindow* form = WindowOf(handle); form != nullptr && (flags & tk::LWA_COLORKEY) != 0) {
+        form->KeyedOut();
+    }
+    return done;
+}
+
+bool Win32Platform::SetWindowPos(tk::WindowHandle window, tk::WindowHandle insertAfter, int x,
+                                 int y, int cx, int cy, std::uint32_t flags) {
+    return ::SetWindowPos(reinterpret_cast<HWND>(window), reinterpret_cast<HWND>(insertAfter), x, y,
+                          cx, cy, flags) != FALSE;
+}
+
+void Win32Platform::EndProgram(int exitStatus) {
+    ExitProcess(static_cast<UINT>(exitStatus));
+}
+
+}  // namespace zumetra::win32

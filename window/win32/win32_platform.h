@@ -1,0 +1,62 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "form.h"
+#include "form_window.h"
+#include "gdi_objects.h"
+#include "icon_cache.h"
+#include "platform.h"
+#include "win32_api.h"
+
+namespace zumetra::win32 {
+
+// The toolkit realised on Win32: each form a native window, the three user32 calls made for
+// real, the menu, colour dialog and message box Windows' own.
+class Win32Platform : public tk::Platform {
+  public:
+    explicit Win32Platform(HINSTANCE instance);
+    ~Win32Platform() override;
+
+    // The message loop; returns the status of WM_QUIT.
+    int Run();
+
+    FontCache& Fonts() { return fonts_; }
+    IconCache& Icons() { return icons_; }
+    // Owns the windows that must have no taskbar button. Never shown.
+    HWND HiddenOwner() const { return hiddenOwner_; }
+
+    tk::PixelSize ScreenPixels() override;
+    float TwipsPerPixel() override;
+    tk::Color SystemColorValue(int index) override;
+    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text) override;
+    tk::WindowHandle Realise(tk::Form& form) override;
+    void Destroy(tk::Form& form) override;
+    void SetVisible(tk::Form& form, bool visible) override;
+    void Moved(tk::Form& form) override;
+    void Invalidated(tk::Form& form) override;
+    void PopupMenu(tk::Form& owner, tk::MenuItem& menu) override;
+    std::optional<tk::Color> ShowColorDialog(tk::Form& owner, tk::Color initial) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+    std::intptr_t SetWindowLongW(tk::WindowHandle window, int index, std::int32_t value) override;
+    bool SetLayeredWindowAttributes(tk::WindowHandle window, tk::Color key, std::uint8_t alpha,
+                                    std::uint32_t flags) override;
+    bool SetWindowPos(tk::WindowHandle window, tk::WindowHandle insertAfter, int x, int y, int cx,
+                      int cy, std::uint32_t flags) override;
+    void EndProgram(int exitStatus) override;
+
+  private:
+    FormWindow* WindowOf(const tk::Form& form);
+    FormWindow* WindowOf(HWND window);
+
+    int dpi_;
+    HWND hiddenOwner_ = nullptr;
+    FontCache fonts_;
+    IconCache icons_;
+    std::map<const tk::Form*, std::unique_ptr<FormWindow>> windows_;
+    // The colour dialog's sixteen custom colours, kept for the run.
+    COLORREF customColors_[16] = {};
+};
+
+}  // namespace zumetra::win32

@@ -30,7 +30,8 @@ wine_env_start() {
   export WINEPREFIX=$1
   DISPLAY=$(wine_free_display) || { echo "no free display in :60-:69" >&2; return 1; }
   export DISPLAY
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  # A white root, so that what the ruler keys out shows as white.
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -dpi 96 -wr -nolisten tcp >/dev/null 2>&1 &
   WINE_XVFB_PID=$!
   local i
   for i in $(seq 50); do

@@ -1,0 +1,296 @@
+#!/usr/bin/env bash
+# The Windows program as a user meets it: zumetra.exe under Wine on a virtual display with no
+# window manager, driven with the mouse and keyboard, judged by screenshots and Zumetra.ini.
+# Usage: tests/e2e/wine_e2e.sh path/to/zumetra.exe
+set -uo pipefail
+
+exe=$(realpath "${1:?usage: $0 path/to/zumetra.exe}")
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine_env.sh
+source "$here/wine_env.sh"
+
+work=$(mktemp -d /tmp/zumetra-wine-e2e.XXXXXX)
+shots=${ZUMETRA_SHOTS:-$work/shots}
+mkdir -p "$shots"
+cleanup() {
+  wine_env_stop
+  rm -rf "$work/prefix" "$work/run"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+check() {
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "PASS $name"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $name"
+  fi
+}
+
+# Geometry of a 1024 x 768 screen at 96 DPI: 15 twips a pixel, the origin 700 twips in from
+# the bottom-right corner, ticks 300/220/120 twips long.
+tpp=15
+origin_x=$((1024 * tpp - 700))
+origin_y=$((768 * tpp - 700))
+px() { echo $(((2 * $1 + tpp) / (2 * tpp))); }  # twips to pixels, rounded
+tick_x() { px $((origin_x - $1 * $2)); }          # horizontal tick n at spacing s
+tick_y() { px $((origin_y - $1 * $2)); }          # vertical tick k (0 = origin) at spacing s
+ox=$(px $origin_x)
+oy=$(px $origin_y)
+
+start=$(date +%s)
+wine_env_start "$work/prefix" || exit 1
+echo "Wine prefix ready in $(($(date +%s) - start)) s on $DISPLAY"
+
+run=$work/run
+mkdir -p "$run"
+
+launch() {
+  rm -f "$run/exit-status"
+  (cd "$run" && wine_run "$exe" >/dev/null 2>&1; echo $? >"$run/exit-status") &
+}
+
+# Waits until the screen pixel at x, y has the colour r g b.
+wait_pixel() {
+  local i
+  for i in $(seq 100); do
+    shot wait
+    [[ $(pixel wait "$1" "$2") == "$3" ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+wait_exit() {
+  local i
+  for i in $(seq 100); do
+    [[ -f $run/exit-status ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+shot() {
+  import -window root "$shots/$1.png"
+  convert "$shots/$1.png" -depth 8 "rgb:$work/$1.rgb"
+}
+
+# "r g b" of a pixel of a screenshot.
+pixel() {
+  od -An -tu1 -j $((($3 * 1024 + $2) * 3)) -N3 "$work/$1.rgb" | xargs
+}
+
+is_pixel() { [[ $(pixel "$1" "$2" "$3") == "$4" ]]; }
+isnt_pixel() { ! is_pixel "$@"; }
+
+# "x y" of the first black pixel of a region WxH+X+Y of a screenshot.
+first_black() {
+  local offset=${2#*+}
+  convert "$shots/$1.png" -crop "$2" +repage -depth 8 txt:- |
+    awk -F'[,: ]+' -v ox="${offset%%+*}" -v oy="${offset#*+}" \
+      '/\(0,0,0\)/ { print $1 + ox, $2 + oy; exit }'
+}
+
+# More than a few pixels of a region WxH+X+Y differ between two screenshots.
+differ_in() {
+  convert "$shots/$1.png" -crop "$3" +repage "$work/a.png"
+  convert "$shots/$2.png" -crop "$3" +repage "$work/b.png"
+  local count
+  count=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)
+  [[ ${count%% *} -gt 200 ]]
+}
+
+black="0 0 0"
+white="255 255 255"
+orange="255 128 0"
+key="125 125 125"
+
+# A tick of n at spacing s is a black band of one pixel with white on both sides.
+horizontal_tick_at() {
+  local x=$1 y=$2 shotname=$3
+  is_pixel "$shotname" "$x" "$y" "$black" && is_pixel "$shotname" $((x - 2)) "$y" "$white" &&
+    is_pixel "$shotname" $((x + 2)) "$y" "$white"
+}
+
+# --- First start: no settings file -------------------------------------------------------
+launch
+check "the ruler window appears with its orange square" wait_pixel $((ox + 5)) $((oy + 3)) "$orange"
+sleep 1
+shot start
+check "square has a one-pixel window-text border" is_pixel start "$ox" "$oy" "$black"
+check "square is orange inside its border" is_pixel start $((ox + 1)) $((oy + 1)) "$orange"
+check "scroll bar covers the square's lower half" isnt_pixel start $((ox + 5)) $((oy + 15)) "$orange"
+for n in 1 5 10 50 99 100; do  # tick 0 lies under the square
+  check "horizontal tick $n at spacing 75" horizontal_tick_at "$(tick_x $n 75)" $((oy + 5)) start
+done
+check "vertical tick 80 at spacing 75" is_pixel start $((ox + 5)) "$(tick_y 80 75)" "$black"
+check "background is keyed out (the white root shows)" is_pixel start 300 300 "$white"
+check "no key-colour pixel is left anywhere" bash -c "! grep -qx '125,125,125' <(convert '$shots/start.png' -unique-colors -depth 8 txt:- | sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p')"
+check "label digits are drawn without antialiasing" \
+  bash -c "[[ \$(convert '$shots/start.png' -crop 500x16+470+742 +repage -depth 8 -unique-colors txt:- | grep -c '^[0-9]') -le 2 ]]"
+check "label digits are drawn" bash -c "convert '$shots/start.png' -crop 20x16+$((ox - 4))+742 +repage -depth 8 -unique-colors txt:- | grep -q '(0,0,0'"
+
+# --- A click on a transparent pixel goes to the window below (here the root) -----------
+xev -root -event button >"$work/root-events.txt" 2>/dev/null &
+xev_pid=$!
+sleep 0.5
+xdotool mousemove 500 400 click 1
+sleep 0.3
+xdotool mousemove "$(tick_x 90 75)" $((oy + 5)) click 1
+sleep 0.5
+kill "$xev_pid" 2>/dev/null
+wait "$xev_pid" 2>/dev/null
+check "a click on a transparent pixel falls through" grep -q "ButtonPress" "$work/root-events.txt"
+check "a click on a tick does not" bash -c "[[ \$(grep -c ButtonPress '$work/root-events.txt') -eq 1 ]]"
+
+# --- Drag by a tick: the ruler follows the pointer ---------------------------------------
+grab_x=$(tick_x 90 75)
+grab_y=$((oy + 5))
+xdotool mousemove "$grab_x" "$grab_y" mousedown 1
+for i in $(seq 10); do
+  xdotool mousemove $((grab_x - 10 * i)) $((grab_y - 10 * i))
+  sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.5
+shot dragged
+check "the dragged ruler's square is 100 px up and left" is_pixel dragged $((ox - 95)) $((oy - 97)) "$orange"
+check "the dragged ruler's ticks moved with it" horizontal_tick_at $(($(tick_x 1 75) - 100)) $((oy - 95)) dragged
+ox=$((ox - 100))
+oy=$((oy - 100))
+
+# --- A press on a label's digits does nothing --------------------------------------------
+read -r digit_x digit_y < <(first_black dragged "12x16+$((ox - 4))+$((oy + 21))")
+xdotool mousemove "$digit_x" "$digit_y" mousedown 1
+sleep 0.2
+xdotool mousemove $((digit_x - 30)) $((digit_y - 30)) mouseup 1
+sleep 0.5
+shot label-press
+check "dragging on a label's digits leaves the ruler in place" is_pixel label-press $((ox + 5)) $((oy + 3)) "$orange"
+
+# --- The scroll bar's left arrow widens the spacing by one twip -------------------------
+xdotool mousemove $((ox + 3)) $((oy + 15)) click 1
+sleep 0.7
+shot scrolled
+check "left arrow: tick 100 moves to spacing 76" horizontal_tick_at $(($(tick_x 100 76) - 100)) $((oy + 5)) scrolled
+
+# --- Context menu by access keys and arrows ----------------------------------------------
+open_menu() {
+  xdotool mousemove $(($(tick_x 90 76) - 100)) $((oy + 5)) click 3
+  sleep 0.7
+}
+open_menu
+shot menu
+check "right press opens the context menu at the pointer" \
+  differ_in scrolled menu "120x120+$(($(tick_x 90 76) - 100))+$((oy + 5))"
+xdotool key s Down Down Return  # 線の太さ(&S) > 3
+sleep 0.7
+shot thick
+check "thickness 3 from the menu" bash -c "for dx in -1 0 1; do [[ \$(od -An -tu1 -j \$(((($oy + 5) * 1024 + $(($(tick_x 50 76) - 100)) + dx) * 3)) -N3 '$work/thick.rgb' | xargs) == '0 0 0' ]] || exit 1; done"
+open_menu
+xdotool key m Down Return  # 定規の向き(&M) > 横向き
+sleep 0.7
+shot yoko
+check "horizontal only: the vertical scale is gone" is_pixel yoko $((ox + 5)) "$(($(tick_y 80 76) - 100))" "$white"
+check "horizontal only: the horizontal scale stays" horizontal_tick_at $(($(tick_x 100 76) - 100)) $((oy + 5)) yoko
+
+# --- The version box: Escape keeps it, Enter and the close button hide it ---------------
+version_visible() { xdotool search --onlyvisible --name '^Zumetra ver1.0$' >/dev/null; }
+version_hidden() { ! version_visible; }
+open_menu
+xdotool key a
+sleep 1
+check "the version box opens" version_visible
+shot version
+xdotool key Escape
+sleep 0.7
+check "Escape leaves the version box open" version_visible
+xdotool key Return
+sleep 0.7
+check "Enter closes it" version_hidden
+open_menu
+xdotool key a
+sleep 1
+eval "$(xdotool search --onlyvisible --name '^Zumetra ver1.0$' getwindowgeometry --shell)"
+xdotool mousemove $((X + WIDTH - 12)) $((Y + 11)) click 1  # the close button
+sleep 0.7
+check "the close button hides it" version_hidden
+open_menu
+xdotool key a
+sleep 1
+check "the version item shows it again" version_visible
+xdotool key Return
+sleep 0.7
+
+# --- The colour dialog: cancel changes nothing, a pick recolours the ruler ----------------
+colour_dialog() { xdotool search --onlyvisible --name '^Colou?r$' | head -1; }
+open_menu
+xdotool key c
+sleep 1.5
+shot colour-dialog
+check "the colour dialog opens" bash -c "[[ -n \$(xdotool search --onlyvisible --name '^Colou?r\$') ]]"
+xdotool key Escape
+sleep 0.7
+shot colour-cancelled
+check "cancelling the colour dialog keeps black ticks" horizontal_tick_at $(($(tick_x 100 76) - 100)) $((oy + 2)) colour-cancelled
+open_menu
+xdotool key c
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$(colour_dialog)")"
+xdotool mousemove $((X + 18)) $((Y + 70)) click 1  # the basic colour red
+sleep 0.3
+xdotool key Return
+sleep 0.7
+shot coloured
+red="255 0 0"
+check "a picked colour reaches the ticks" is_pixel coloured $(($(tick_x 50 76) - 100)) $((oy + 2)) "$red"
+check "and the label digits" bash -c "convert '$shots/coloured.png' -crop 500x16+$((ox - 510))+$((oy + 21)) +repage -depth 8 -unique-colors txt:- | grep -q '(255,0,0'"
+check "but not the square" is_pixel coloured $((ox + 5)) $((oy + 3)) "$orange"
+
+# --- Exit saves the settings, byte for byte ----------------------------------------------
+open_menu
+xdotool key x
+wait_exit
+check "exit ends the program with status 0" bash -c "[[ \$(cat '$run/exit-status' 2>/dev/null) == 0 ]]"
+expected=$'WindowX=-1500\r\nWindowY=-1500\r\nbdType=yoko\r\nbdColor=255\r\nbdWidth=76\r\nbdSize=3\r\n'
+check "Zumetra.ini holds the new settings byte for byte" \
+  bash -c "[[ \"\$(od -c '$run/Zumetra.ini')\" == \"\$(printf '%s' '$expected' | od -c)\" ]]"
+
+# --- Second start reads them back; exit replaces the file --------------------------------
+launch
+check "second start: the ruler is back where it was left" wait_pixel $((ox + 5)) $((oy + 3)) "$orange"
+sleep 1
+shot second
+check "second start: horizontal only" is_pixel second $((ox + 5)) "$(($(tick_y 80 76) - 100))" "$white"
+check "second start: spacing 76, thickness 3, red" is_pixel second $(($(tick_x 100 76) - 100 + 1)) $((oy + 5)) "$red"
+open_menu
+xdotool key x
+wait_exit
+check "second exit: status 0" bash -c "[[ \$(cat '$run/exit-status' 2>/dev/null) == 0 ]]"
+check "second exit replaces Zumetra.ini with the same bytes" \
+  bash -c "[[ \"\$(od -c '$run/Zumetra.ini')\" == \"\$(printf '%s' '$expected' | od -c)\" ]]"
+check "no temporary file is left behind" bash -c "[[ \$(ls '$run' | grep -cv -e '^Zumetra.ini\$' -e '^exit-status\$') -eq 0 ]]"
+
+# --- A save that fails is told, and the exit status says so ------------------------------
+rm -f "$run/Zumetra.ini"
+launch
+wait_pixel $((ox + 100 + 5)) $((oy + 100 + 3)) "$orange" >/dev/null
+mkdir "$run/Zumetra.ini"  # nothing can be renamed over a directory
+xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
+sleep 0.7
+xdotool key x
+sleep 1.5
+shot save-failed
+check "a failed save shows a message box" bash -c "xdotool search --onlyvisible --name '^Zumetra ver1.0\$' >/dev/null"
+xdotool key Return
+wait_exit
+check "a failed save ends with a non-zero status" bash -c "[[ \$(cat '$run/exit-status' 2>/dev/null) != 0 ]]"
+
+echo "screenshots in $shots ($(($(date +%s) - start)) s in all)"
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]

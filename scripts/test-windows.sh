@@ -5,7 +5,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win
 
-"$root/scripts/deps.sh" build windows e2e || exit 1
+"$root/scripts/deps.sh" build windows || exit 1
 "$root/scripts/build-windows.sh" "$build" || exit 1
 
 prefix=$(mktemp -d /tmp/zumetra-wine-unit.XXXXXX)

@@ -188,7 +188,11 @@ open_menu
 shot menu
 check "right press opens the context menu at the pointer" \
   differ_in scrolled menu "120x120+$(($(tick_x 90 76) - 100))+$((oy + 5))"
-xdotool key s Down Down Return  # 線の太さ(&S) > 3
+xdotool key s  # 線の太さ(&S)
+sleep 0.5
+shot thickness-menu
+check "its access key opens the thickness submenu" differ_in menu thickness-menu "200x150+$(($(tick_x 90 76) - 100 + 100))+$((oy + 5))"
+xdotool key Down Down Return  # > 3
 sleep 0.7
 shot thick
 check "thickness 3 from the menu" bash -c "for dx in -1 0 1; do [[ \$(od -An -tu1 -j \$(((($oy + 5) * 1024 + $(($(tick_x 50 76) - 100)) + dx) * 3)) -N3 '$work/thick.rgb' | xargs) == '0 0 0' ]] || exit 1; done"

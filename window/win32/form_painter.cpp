@@ -1,5 +1,7 @@
 #include "form_painter.h"
 
+#include <algorithm>
+
 #include "icon_cache.h"
 #include "wide_text.h"
 

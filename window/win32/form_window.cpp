@@ -202,6 +202,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // The form decides; if it agrees, unloading it destroys this window.
             form_.RaiseQueryUnload(tk::vbFormControlMenu);
             return 0;
+        case WM_ENDSESSION:
+            if (wParam != FALSE) {
+                form_.RaiseQueryUnload(tk::vbAppWindows);
+            }
+            return 0;
         case WM_DPICHANGED: {
             auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(window_, nullptr, suggested->left, suggested->top,

@@ -86,7 +86,12 @@ void Form::Hide() {
     platform_.SetVisible(*this, false);
 }
 
-void Form::PopupMenu(MenuItem& menu) { platform_.PopupMenu(*this, menu); }
+// The menu takes the mouse while it is open, so the release of the button that opened it
+// never reaches the form.
+void Form::PopupMenu(MenuItem& menu) {
+    platform_.PopupMenu(*this, menu);
+    capture_ = Capture::None;
+}
 
 Control* Form::ControlAt(float x, float y) const {
     Pixels pixels(twipsPerPixel_);

@@ -4,7 +4,7 @@ namespace zumetra::testing {
 namespace {
 
 class AboutBoxTest : public RulerTest {
-protected:
+  protected:
     void SetUp() override { Start(); }
 };
 

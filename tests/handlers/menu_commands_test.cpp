@@ -10,7 +10,7 @@ namespace {
 using ::testing::HasSubstr;
 
 class MenuCommandTest : public RulerTest {
-protected:
+  protected:
     std::vector<std::string> Checked(tk::MenuItem& group) {
         std::vector<std::string> names;
         for (tk::MenuItem* item : group.Items) {
@@ -142,7 +142,8 @@ TEST_F(MenuCommandTest, FirstRunEndedAtOnceWritesTheDefaults) {
     Start();
     Pick("mnEnd");
     std::string file = ScratchDirectory::Read("Zumetra.ini");
-    EXPECT_EQ(file, "WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n");
+    EXPECT_EQ(file,
+              "WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n");
     EXPECT_EQ(file.size(), 68u);
 }
 

@@ -9,7 +9,7 @@ constexpr std::int16_t kMiddle = tk::vbMiddleButton;
 constexpr std::int16_t kShift = 1;
 
 class MouseTest : public RulerTest {
-protected:
+  protected:
     void SetUp() override { Start(); }
     // A point on the orange square, clear of ticks and the scroll bar.
     float SquareX() { return form1().OriginX + 100; }

@@ -4,7 +4,7 @@ namespace zumetra::testing {
 namespace {
 
 class SpacingTest : public RulerTest {
-protected:
+  protected:
     int VisibleCount() {
         int visible = 0;
         for (int n = 0; n < 182; ++n) {

@@ -8,7 +8,7 @@ namespace zumetra::testing {
 namespace {
 
 class Sheet : public tk::Form {
-public:
+  public:
     explicit Sheet(tk::Platform& platform) : tk::Form(platform, "Sheet") {
         bar.Change = [this] { changes.push_back(bar.Value); };
     }
@@ -19,7 +19,7 @@ public:
     std::vector<int> changes;
     std::vector<std::string> presses;
 
-protected:
+  protected:
     void Form_MouseDown(std::int16_t button, std::int16_t, float, float) override {
         presses.push_back("down " + std::to_string(button));
     }
@@ -29,7 +29,7 @@ protected:
 };
 
 class ToolkitTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessPlatform platform;
     Sheet sheet{platform};
 };

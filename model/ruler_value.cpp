@@ -72,8 +72,8 @@ std::optional<float> ParseDecimal(std::string_view text) {
         return std::nullopt;
     }
     float result = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result,
-                                     std::chars_format::fixed);
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), result, std::chars_format::fixed);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(result)) {
         return std::nullopt;
     }
@@ -94,8 +94,8 @@ std::string FormatDecimal(float value) {
     int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
     int decimals = std::max(0, 6 - exponent);
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, decimals);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text(buffer, end);
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);

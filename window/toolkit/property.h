@@ -6,10 +6,10 @@ namespace zumetra::tk {
 
 // Something whose look depends on its properties: told after any of them changed.
 class PropertyOwner {
-public:
+  public:
     virtual void PropertyChanged() = 0;
 
-protected:
+  protected:
     ~PropertyOwner() = default;
 };
 
@@ -17,7 +17,7 @@ protected:
 // owner, so that the platform repaints only what really changed.
 template <class T>
 class Property {
-public:
+  public:
     Property(PropertyOwner& owner, T initial = T{}) : owner_(owner), value_(std::move(initial)) {}
     Property(const Property&) = delete;
 
@@ -40,7 +40,7 @@ public:
         return true;
     }
 
-private:
+  private:
     PropertyOwner& owner_;
     T value_;
 };

@@ -7,7 +7,7 @@ declare -A groups=(
   [build]="cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format"
   [qt]="qt6-base-dev qt6-base-dev-tools libgl-dev fonts-ipafont-gothic"
   [e2e]="xvfb xauth xdotool x11-utils imagemagick openbox"
-  [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick"
+  [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
 )
 

@@ -13,6 +13,7 @@ work=$(mktemp -d /tmp/zumetra-wine-e2e.XXXXXX)
 shots=${ZUMETRA_SHOTS:-$work/shots}
 mkdir -p "$shots"
 cleanup() {
+  [[ -n "${wm_pid:-}" ]] && kill "$wm_pid" 2>/dev/null
   wine_env_stop
   rm -rf "$work/prefix" "$work/run"
 }
@@ -294,6 +295,33 @@ check "a failed save shows a message box" bash -c "xdotool search --onlyvisible 
 xdotool key Return
 wait_exit
 check "a failed save ends with a non-zero status" bash -c "[[ \$(cat '$run/exit-status' 2>/dev/null) != 0 ]]"
+
+# --- With a window manager: what the program tells it about each window -----------------
+# Stacking and the taskbar belong to the window manager. (Click-through needs its absence:
+# its frames catch the input, so the checks above run without one.)
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+wine_run reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
+rm -rf "$run/Zumetra.ini"
+launch
+wait_pixel $((ox + 100 + 5)) $((oy + 100 + 3)) "$orange" >/dev/null
+ruler=$(xdotool search --onlyvisible --class '^zumetra.exe$' | head -1)
+check "the ruler is kept above other windows" bash -c "xprop -id '$ruler' _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
+check "the ruler has no taskbar button" bash -c "xprop -id '$ruler' _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
+sleep 0.7
+xdotool key a
+sleep 1.5
+shot managed-version
+box=$(xdotool search --onlyvisible --name '^Zumetra ver1.0$' | head -1)
+check "the version box has a taskbar button" bash -c "[[ -n '$box' ]] && ! xprop -id '$box' _NET_WM_STATE | grep -q SKIP_TASKBAR"
+# Motif hints: functions minimise 0x8, maximise 0x10; decorations minimise 0x20, maximise 0x40.
+check "the version box offers no minimise or maximise" bash -c "
+  read -r _ _ _ functions decorations _ < <(xprop -id '$box' _MOTIF_WM_HINTS | tr -d ,)
+  (( (functions & 0x18) == 0 && (decorations & 0x60) == 0 ))"
+wineserver -k
+kill "$wm_pid" 2>/dev/null
+wait "$wm_pid" 2>/dev/null
 
 echo "screenshots in $shots ($(($(date +%s) - start)) s in all)"
 echo "$passed passed, $failed failed"

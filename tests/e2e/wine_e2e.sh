@@ -6,7 +6,7 @@ set -uo pipefail
 
 exe=$(realpath "${1:?usage: $0 path/to/zumetra.exe}")
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=wine_env.sh
+# shellcheck source=tests/e2e/wine_env.sh
 source "$here/wine_env.sh"
 
 work=$(mktemp -d /tmp/zumetra-wine-e2e.XXXXXX)
@@ -109,7 +109,6 @@ differ_in() {
 black="0 0 0"
 white="255 255 255"
 orange="255 128 0"
-key="125 125 125"
 
 # A tick of n at spacing s is a black band of one pixel with white on both sides.
 horizontal_tick_at() {
@@ -196,7 +195,12 @@ check "its access key opens the thickness submenu" differ_in menu thickness-menu
 xdotool key Down Down Return  # > 3
 sleep 0.7
 shot thick
-check "thickness 3 from the menu" bash -c "for dx in -1 0 1; do [[ \$(od -An -tu1 -j \$(((($oy + 5) * 1024 + $(($(tick_x 50 76) - 100)) + dx) * 3)) -N3 '$work/thick.rgb' | xargs) == '0 0 0' ]] || exit 1; done"
+three_wide() {
+  local x=$(($(tick_x 50 76) - 100))
+  is_pixel thick $((x - 1)) $((oy + 5)) "$black" && is_pixel thick "$x" $((oy + 5)) "$black" &&
+    is_pixel thick $((x + 1)) $((oy + 5)) "$black" && is_pixel thick $((x + 2)) $((oy + 5)) "$white"
+}
+check "thickness 3 from the menu" three_wide
 open_menu
 xdotool key m Down Return  # 定規の向き(&M) > 横向き
 sleep 0.7
@@ -295,6 +299,32 @@ check "a failed save shows a message box" bash -c "xdotool search --onlyvisible 
 xdotool key Return
 wait_exit
 check "a failed save ends with a non-zero status" bash -c "[[ \$(cat '$run/exit-status' 2>/dev/null) != 0 ]]"
+
+# --- At 144 DPI a twip is a tenth of a pixel ---------------------------------------------
+set_dpi() { wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+set_dpi 144
+rm -rf "$run/Zumetra.ini"
+saved_geometry=("$tpp" "$origin_x" "$origin_y" "$ox" "$oy")
+tpp=10
+origin_x=$((1024 * tpp - 700))
+origin_y=$((768 * tpp - 700))
+ox=$(px $origin_x)
+oy=$(px $origin_y)
+launch
+check "at 144 DPI the origin is 70 px in from the corner" wait_pixel $((ox + 5)) $((oy + 3)) "$orange"
+sleep 1
+shot dpi144
+square_30_wide() {
+  is_pixel dpi144 $((ox + 28)) $((oy + 3)) "$orange" && isnt_pixel dpi144 $((ox + 30)) $((oy + 3)) "$orange"
+}
+check "at 144 DPI the square is 30 px wide" square_30_wide
+check "at 144 DPI tick 10 stands 75 px left of the origin" horizontal_tick_at "$(tick_x 10 75)" $((oy + 5)) dpi144
+xdotool mousemove "$(tick_x 10 75)" $((oy + 5)) click 3
+sleep 0.7
+xdotool key x
+wait_exit
+set_dpi 96
+read -r tpp origin_x origin_y ox oy <<<"${saved_geometry[*]}"
 
 # --- With a window manager: what the program tells it about each window -----------------
 # Stacking and the taskbar belong to the window manager. (Click-through needs its absence:

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the Wine test scripts: a fresh, quiet, offline Wine prefix and an X display.
 #   wine_env_start PREFIX_DIR   makes the prefix (Xvfb on a free display in :60-:69 first)
 #   wine_env_stop               ends what wine_env_start started
@@ -33,8 +34,8 @@ wine_env_start() {
   # A white root, so that what the ruler keys out shows as white.
   Xvfb "$DISPLAY" -screen 0 1024x768x24 -dpi 96 -wr -nolisten tcp >/dev/null 2>&1 &
   WINE_XVFB_PID=$!
-  local i
-  for i in $(seq 50); do
+  local _
+  for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && break
     sleep 0.1
   done

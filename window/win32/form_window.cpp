@@ -242,10 +242,9 @@ void FormWindow::Paint() {
 
 FormWindow::Twips FormWindow::ClientTwips(POINT screen) const {
     float tpp = form_.TwipsPerPixel();
-    POINT client = screen;
-    ScreenToClient(window_, &client);
     if (IsDialog()) {
-        return {static_cast<float>(client.x) * tpp, static_cast<float>(client.y) * tpp};
+        ScreenToClient(window_, &screen);
+        return {static_cast<float>(screen.x) * tpp, static_cast<float>(screen.y) * tpp};
     }
     // A borderless window's client area starts at its corner: the form's own Left and Top.
     return {static_cast<float>(screen.x) * tpp - form_.Left,

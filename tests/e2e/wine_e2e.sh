@@ -15,7 +15,8 @@ mkdir -p "$shots"
 cleanup() {
   [[ -n "${wm_pid:-}" ]] && kill "$wm_pid" 2>/dev/null
   wine_env_stop
-  rm -rf "$work/prefix" "$work/run"
+  # Only the screenshots stay, to be looked at.
+  find "$work" -mindepth 1 -maxdepth 1 ! -name shots -exec rm -rf {} +
 }
 trap cleanup EXIT
 

@@ -16,7 +16,8 @@ work="$build/fuzz-run"
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/artifacts"
 if "$build/tests/settings_reader_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+    -print_final_stats=1 -dict="$root/tests/fuzz/settings.dict" \
+    -artifact_prefix="$work/artifacts/" \
     "$work/corpus" "$root/tests/fuzz/corpus" >"$work/log" 2>&1; then
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
   echo "settings_reader_fuzz: ${runs:-?} inputs in ${seconds}s, no fault"

@@ -133,9 +133,12 @@ void CheckDecimal(const std::string& text) {
             digits += written[i] != '.';
         }
         Check(digits <= 7, "at most 7 significant digits", written);
-        double error = std::fabs(static_cast<double>(*back) - *decimal);
-        Check(error <= 6e-7 * std::fabs(*decimal) + FLT_TRUE_MIN,
-              "FormatDecimal keeps 7 significant digits", written);
+        // Correctly rounded: within half a unit of the 7th significant digit of the value.
+        double exact = *decimal;
+        double unit = std::pow(10.0, std::floor(std::log10(std::fabs(exact))) - 6);
+        double error = std::fabs(std::strtod(written.c_str(), nullptr) - exact);
+        Check(error <= 0.5 * unit * (1 + 1e-9), "FormatDecimal rounds to 7 significant digits",
+              written);
     }
     Check(ParseDecimal(FormatDecimal(*back)) == back,
           "a written position is written the same again", written);

@@ -10,3 +10,5 @@ scripts/deps.sh build qt e2e fuzz windows
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure
+scripts/sanitize.sh
+scripts/fuzz.sh 60

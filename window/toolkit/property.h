@@ -22,8 +22,8 @@ class Property {
     Property(const Property&) = delete;
 
     Property& operator=(const Property& other) { return *this = other.value_; }
-    Property& operator=(T value) {
-        if (Store(std::move(value))) {
+    Property& operator=(const T& value) {
+        if (Store(value)) {
             owner_.PropertyChanged();
         }
         return *this;
@@ -32,11 +32,11 @@ class Property {
     const T& get() const { return value_; }
 
     // Changes the value without telling the owner; true when the value changed.
-    bool Store(T value) {
+    bool Store(const T& value) {
         if (value == value_) {
             return false;
         }
-        value_ = std::move(value);
+        value_ = value;
         return true;
     }
 

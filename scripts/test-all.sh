@@ -12,3 +12,4 @@ cmake --build build
 ctest --test-dir build --output-on-failure
 scripts/sanitize.sh
 scripts/fuzz.sh 60
+scripts/test-windows.sh

@@ -1,0 +1,19 @@
+#include <QApplication>
+
+#include "program.h"
+#include "qt_platform.h"
+
+int main(int argc, char** argv) {
+    // Wayland lets no client place itself or stay on top: run through XWayland.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    // One pixel is one device pixel: a fractional scale factor would blur the 1-pixel ticks.
+    // Twips still follow the screen's logical DPI.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    QApplication application(argc, argv);
+    zumetra::qt::QtPlatform platform;
+    zumetra::Program program(platform);
+    program.Start();
+    return application.exec();
+}

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "program.h"
 #include "qt_platform.h"
@@ -12,6 +14,12 @@ int main(int argc, char** argv) {
     // Twips still follow the screen's logical DPI.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication application(argc, argv);
+    // The program speaks Japanese whatever the locale, Qt's own dialogs included.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_ja"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
     zumetra::qt::QtPlatform platform;
     zumetra::Program program(platform);
     program.Start();

@@ -28,7 +28,7 @@ QPalette::ColorRole RoleOf(int index) {
         case 18:
             return QPalette::ButtonText;  // button text
         default:
-            return QPalette::Button;  // button face and the rest
+            return QPalette::Window;  // button face, which is the face of dialogs too
     }
 }
 

@@ -53,36 +53,36 @@ class Painting : public tk::ControlVisitor {
     QPainter& painter_;
 };
 
+// Walks the stacking order as the painting does: whatever a control paints in the key
+// colour cuts a hole in what lies below it.
 class Keying : public tk::ControlVisitor {
   public:
     Keying(Surface& surface, tk::Color key) : surface_(surface), key_(key) {}
 
     void Visit(tk::Line& line) override {
-        if (Shows(line.BorderColor)) {
-            opaque += ToQRect(surface_.Pixels().Of(line));
-        }
+        Paint(ToQRect(surface_.Pixels().Of(line)), line.BorderColor);
     }
     void Visit(tk::Shape& shape) override {
         QRect outer = ToQRect(surface_.Pixels().Of(shape));
-        if (Shows(shape.FillColor)) {
-            opaque += outer;
-        } else if (Shows(shape.BorderColor)) {
-            opaque += Ring(outer, shape.BorderWidth);
-        }
+        Paint(outer, shape.FillColor);
+        Paint(Ring(outer, shape.BorderWidth), shape.BorderColor);
     }
     void Visit(tk::Label& label) override {
         tk::PixelRect box = surface_.Pixels().Of(label);
-        if (Shows(label.BackColor)) {
-            opaque += ToQRect(box);
-        } else if (Shows(label.ForeColor)) {
-            opaque += surface_.Glyphs(label, box).translated(box.left, box.top);
-        }
+        Paint(ToQRect(box), label.BackColor);
+        Paint(surface_.Glyphs(label, box).translated(box.left, box.top), label.ForeColor);
     }
 
     QRegion opaque;
 
   private:
-    bool Shows(tk::Color c) const { return surface_.Resolve(c) != key_; }
+    void Paint(const QRegion& region, tk::Color color) {
+        if (surface_.Resolve(color) != key_) {
+            opaque += region;
+        } else if (opaque.intersects(region)) {
+            opaque -= region;
+        }
+    }
 
     Surface& surface_;
     tk::Color key_;
@@ -110,7 +110,8 @@ void Surface::Paint(QPainter& painter) {
 QRegion Surface::Opaque(tk::Color key) {
     Keying keying(*this, key);
     if (Resolve(form_.BackColor) != key) {
-        return QRect(0, 0, pixels_.FromTwips(form_.Width()), pixels_.FromTwips(form_.Height()));
+        keying.opaque =
+            QRect(0, 0, pixels_.FromTwips(form_.Width()), pixels_.FromTwips(form_.Height()));
     }
     VisitSurface(form_, keying);
     return keying.opaque;

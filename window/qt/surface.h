@@ -20,7 +20,7 @@ class Surface {
 
     // The form's background and its windowless controls, in stacking order.
     void Paint(QPainter& painter);
-    // The pixels of the background and the windowless controls whose colour is not key.
+    // The pixels painted in any colour but the key: what the window shows and takes presses on.
     QRegion Opaque(tk::Color key);
 
     // The pixels a label's caption covers, relative to the label's top-left corner.

@@ -7,7 +7,7 @@ declare -A groups=(
   [build]="cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format"
   [qt]="qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-ipafont-gothic"
   [e2e]="xvfb xauth xdotool x11-utils imagemagick openbox"
-  [bench]="hyperfine time"
+  [bench]="pkgconf libxcb1-dev hyperfine time"
   [windows]="g++-mingw-w64-x86-64-posix wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick"
   [fuzz]="clang libclang-rt-14-dev"
 )

@@ -44,7 +44,7 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
 }
 
 FormWindow::FormWindow(tk::Form& form)
-    : QDialog(nullptr, FlagsFor(form)), form_(form), surface_(form), children_(form, *this) {
+    : QDialog(nullptr, FlagsFor(form)), form_(form), surface_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setModal(false);
     if (form.Icon != nullptr) {
@@ -70,12 +70,23 @@ void FormWindow::ScheduleSync() {
         this, [this] { SyncNow(); }, Qt::QueuedConnection);
 }
 
+ChildWidgets& FormWindow::Children() {
+    if (!children_) {
+        children_.emplace(form_, *this);
+    }
+    return *children_;
+}
+
 void FormWindow::SyncNow() {
     syncPending_ = false;
     setWindowTitle(ToQString(form_.Caption));
-    children_.Sync();
+    QRegion widgets;
+    if (children_) {
+        children_->Sync();
+        widgets = children_->Area();
+    }
     if (keyColor) {
-        QRegion opaque = surface_.Opaque(*keyColor) + children_.Area();
+        QRegion opaque = surface_.Opaque(*keyColor) + widgets;
         if (opaque != mask()) {
             setMask(opaque);
         }
@@ -83,6 +94,12 @@ void FormWindow::SyncNow() {
         clearMask();
     }
     update();
+}
+
+void FormWindow::ShowNow() {
+    Children();
+    SyncNow();
+    show();
 }
 
 void FormWindow::FollowModel() {

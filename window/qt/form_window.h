@@ -20,12 +20,17 @@ class FormWindow : public QDialog {
     tk::Form& Form() const { return form_; }
     tk::WindowHandle Handle() const { return handle_; }
     Surface& Paintable() { return surface_; }
-    ChildWidgets& Children() { return children_; }
+    // The widgets of the windowed controls, made when the window is first shown: a window
+    // that stays hidden, as the version box mostly does, never pays for them.
+    ChildWidgets& Children();
 
     // Brings the window in step with the model once the current event is done: many
     // properties change per event, the window follows once.
     void ScheduleSync();
     void SyncNow();
+    // Shown in step with the model, with its mask in place, so the screen never flashes the
+    // key colour.
+    void ShowNow();
     // Places the window where the model says.
     void FollowModel();
 
@@ -48,7 +53,7 @@ class FormWindow : public QDialog {
 
     tk::Form& form_;
     Surface surface_;
-    ChildWidgets children_;
+    std::optional<ChildWidgets> children_;
     tk::WindowHandle handle_;
     bool syncPending_ = false;
 };

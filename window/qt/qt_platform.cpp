@@ -92,9 +92,7 @@ void QtPlatform::SetVisible(tk::Form& form, bool visible) {
         window->hide();
         return;
     }
-    // Mapped with its mask in place, so the screen never flashes the key colour.
-    window->SyncNow();
-    window->show();
+    window->ShowNow();
     if (form.BorderStyle != tk::BorderStyle::None) {
         window->raise();
         window->activateWindow();

@@ -281,6 +281,22 @@ shot $last
 check "a failed save ends with a failure status" ended_with 1
 check "a failed save keeps the old file" bash -c "[[ \$(cat '$run3/Zumetra.ini') == \$'bdType=tate\r' ]]"
 
+# --- Fourth run: a desktop at 144 DPI. A pixel is 10 twips; the lines stay one pixel sharp,
+# with no fractional scaling to blur them. ---
+run4="$work/run4"
+as_user_dir "$run4"
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
+start_ruler "$run4"
+last=dpi144
+shot $last
+px() { echo $((($1 + 5) / 10)); }
+check "at 144 DPI Line1(10) lies 75 px left of the origin" \
+    pixels_are $(px $((width * 10 - 700 - 750))) $(px $((height * 10 - 700 + 100))) 0,0,0 \
+    $(px $((width * 10 - 700 - 750 + 10))) $(px $((height * 10 - 700 + 100))) "$desk"
+check "at 144 DPI the scale shows only its colour and the desktop's" \
+    test "$(convert "$shots/$last.png" -crop 500x20+$(px $((width * 10 - 700 - 5000)))+$(px $((height * 10 - 700))) +repage -unique-colors -format %w info:)" -eq 2
+kill "$ruler_pid"
+
 [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

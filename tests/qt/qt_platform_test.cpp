@@ -55,6 +55,15 @@ QMenu& ActivePopup() {
     return *menu;
 }
 
+class PaintCounter : public QObject {
+  public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 }  // namespace
 
 class QtPlatformTest : public QObject {
@@ -166,6 +175,22 @@ class QtPlatformTest : public QObject {
         QCOMPARE(form1().Line1[100].X1.get(), form1().OriginX - 30000);
     }
 
+    void dragMovesTheWindowWithoutRepainting() {
+        Start();
+        qt::FormWindow& window = Window(form1());
+        PaintCounter paints;
+        window.installEventFilter(&paints);
+        QPoint square = SquarePixel();
+        QTest::mousePress(&window, Qt::LeftButton, {}, square);
+        QTest::mouseMove(&window, square + QPoint(10, -6));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, square + QPoint(10, -6));
+        QCoreApplication::processEvents();
+        QCOMPARE(form1().Left, 150.0f);
+        QCOMPARE(form1().Top, -90.0f);
+        QCOMPARE(window.pos(), QPoint(10, -6));
+        QCOMPARE(paints.count, 0);
+    }
+
     void menuShowsTheTreeAndPicksByAccessKeys() {
         Start();
         QString seen;
@@ -271,9 +296,13 @@ class QtPlatformTest : public QObject {
     Form1& form1() { return program_->form1(); }
     qt::FormWindow& Window(tk::Form& form) { return *platform_->WindowOf(form); }
 
-    void RightPressOnTheSquare() {
+    // The upper half of the orange square, above the scroll bar.
+    QPoint SquarePixel() {
         tk::Pixels pixels(form1().TwipsPerPixel());
-        QPoint square(pixels.FromTwips(form1().OriginX) + 8, pixels.FromTwips(form1().OriginY) + 5);
+        return {pixels.FromTwips(form1().OriginX) + 8, pixels.FromTwips(form1().OriginY) + 5};
+    }
+    void RightPressOnTheSquare() {
+        QPoint square = SquarePixel();
         QTest::mousePress(&Window(form1()), Qt::RightButton, {}, square);
         QTest::mouseRelease(&Window(form1()), Qt::RightButton, {}, square);
         QCoreApplication::processEvents();

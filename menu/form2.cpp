@@ -19,8 +19,8 @@ Form2::Form2(Program& program) : tk::Form(program.platform(), "Form2"), program_
     DesignClientHeight = 1350;
 
     mnMenu.Visible = false;
-    mnMenu.Items = {&mnDirection, &mnbd1, &mnHUTOSA, &mnbd2, &mnColor,
-                    &mnbd3,       &mnVersion, &mnbd4, &mnEnd};
+    mnMenu.Items = {&mnDirection, &mnbd1,     &mnHUTOSA, &mnbd2, &mnColor,
+                    &mnbd3,       &mnVersion, &mnbd4,    &mnEnd};
     mnDirection.Items = {&mnBoth, &mnYoko, &mnTate};
     mnHUTOSA.Items = {&mnHUTOSA1, &mnHUTOSA2, &mnHUTOSA3, &mnHUTOSA4, &mnHUTOSA5};
     mnBoth.Click = [this] { mnBoth_Click(); };
@@ -37,7 +37,8 @@ Form2::Form2(Program& program) : tk::Form(program.platform(), "Form2"), program_
 
     Frame1.Caption = "ﾊﾞｰｼﾞｮﾝ情報";
     Frame1.Move(120, 120, 4215, 1095);
-    for (tk::BoxControl* inside : std::array<tk::BoxControl*, 4>{&Picture1, &Label1, &Label2, &Command1}) {
+    for (tk::BoxControl* inside :
+         std::array<tk::BoxControl*, 4>{&Picture1, &Label1, &Label2, &Command1}) {
         inside->Container = &Frame1;
     }
     Picture1.Move(360, 360, 510, 510);
@@ -58,7 +59,9 @@ Form2::Form2(Program& program) : tk::Form(program.platform(), "Form2"), program_
     Command1.Click = [this] { Command1_Click(); };
 }
 
-tk::MenuItem& Form2::ThicknessItem(int thickness) { return *mnHUTOSA.Items.at(thickness - 1); }
+tk::MenuItem& Form2::ThicknessItem(int thickness) {
+    return *mnHUTOSA.Items.at(thickness - 1);
+}
 
 void Form2::Form_Load() {
     Caption = std::string(kVersionText);
@@ -74,9 +77,15 @@ void Form2::SetOrientation(tk::MenuItem& clicked, std::string_view bdType) {
     program_.module1().RulerState.bdType = type;
 }
 
-void Form2::mnBoth_Click() { SetOrientation(mnBoth, model::kBoth); }
-void Form2::mnYoko_Click() { SetOrientation(mnYoko, model::kYoko); }
-void Form2::mnTate_Click() { SetOrientation(mnTate, model::kTate); }
+void Form2::mnBoth_Click() {
+    SetOrientation(mnBoth, model::kBoth);
+}
+void Form2::mnYoko_Click() {
+    SetOrientation(mnYoko, model::kYoko);
+}
+void Form2::mnTate_Click() {
+    SetOrientation(mnTate, model::kTate);
+}
 
 // The item's caption is the thickness it gives.
 void Form2::SetThickness(tk::MenuItem& clicked) {
@@ -90,11 +99,21 @@ void Form2::SetThickness(tk::MenuItem& clicked) {
     }
 }
 
-void Form2::mnHUTOSA1_Click() { SetThickness(mnHUTOSA1); }
-void Form2::mnHUTOSA2_Click() { SetThickness(mnHUTOSA2); }
-void Form2::mnHUTOSA3_Click() { SetThickness(mnHUTOSA3); }
-void Form2::mnHUTOSA4_Click() { SetThickness(mnHUTOSA4); }
-void Form2::mnHUTOSA5_Click() { SetThickness(mnHUTOSA5); }
+void Form2::mnHUTOSA1_Click() {
+    SetThickness(mnHUTOSA1);
+}
+void Form2::mnHUTOSA2_Click() {
+    SetThickness(mnHUTOSA2);
+}
+void Form2::mnHUTOSA3_Click() {
+    SetThickness(mnHUTOSA3);
+}
+void Form2::mnHUTOSA4_Click() {
+    SetThickness(mnHUTOSA4);
+}
+void Form2::mnHUTOSA5_Click() {
+    SetThickness(mnHUTOSA5);
+}
 
 // A cancel changes nothing. The dialog opens on the colour the ticks have now.
 void Form2::mnColor_Click() {
@@ -115,23 +134,27 @@ void Form2::mnColor_Click() {
     }
 }
 
-void Form2::mnVersion_Click() { Show(); }
+void Form2::mnVersion_Click() {
+    Show();
+}
 
 // A failed save is never passed off as success: the user is told why, and the program
 // ends with a failure status.
 void Form2::mnEnd_Click() {
     std::error_code error = program_.form1().FileSave();
     if (error) {
-        Platform().ShowMessage(std::string(kVersionText),
-                               "設定ファイル「Zumetra.ini」を保存できませんでした。\n理由: " +
-                                   error.message());
+        Platform().ShowMessage(
+            std::string(kVersionText),
+            "設定ファイル「Zumetra.ini」を保存できませんでした。\n理由: " + error.message());
         program_.End(1);
         return;
     }
     program_.End(0);
 }
 
-void Form2::Command1_Click() { Hide(); }
+void Form2::Command1_Click() {
+    Hide();
+}
 
 void Form2::Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) {
     if (UnloadMode == tk::vbFormControlMenu) {

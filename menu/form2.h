@@ -15,7 +15,7 @@ inline constexpr std::string_view kDescriptionText = "画面上の長さを測�
 // The second window: it owns the context menu and the colour dialog and doubles as the
 // version box. Loaded hidden on its first use.
 class Form2 : public tk::Form {
-public:
+  public:
     explicit Form2(Program& program);
 
     tk::MenuItem mnMenu{"mnMenu", "メニュー"};
@@ -60,11 +60,11 @@ public:
     void mnEnd_Click();
     void Command1_Click();
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) override;
 
-private:
+  private:
     void SetOrientation(tk::MenuItem& clicked, std::string_view bdType);
     void SetThickness(tk::MenuItem& clicked);
 

@@ -1,5 +1,6 @@
 #include "ruler_value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -41,7 +42,8 @@ std::optional<Int> NumberAs(const auto& value) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         return Narrow<Int>(ParseWhole(value));
     } else if constexpr (std::is_same_v<T, float>) {
-        if (!std::isfinite(value) || value != std::trunc(value)) {
+        // Only a whole value inside the 64-bit range may be cast; Narrow checks the rest.
+        if (!(std::fabs(value) < 9e18f) || value != std::trunc(value)) {
             return std::nullopt;
         }
         return Narrow<Int>(static_cast<std::int64_t>(value));
@@ -53,7 +55,7 @@ std::optional<Int> NumberAs(const auto& value) {
 }  // namespace
 
 std::optional<std::int64_t> ParseWhole(std::string_view text) {
-    if (!AllDigits(WithoutSign(text)) || text.size() > 19) {
+    if (!AllDigits(WithoutSign(text))) {
         return std::nullopt;
     }
     std::int64_t result = 0;
@@ -72,8 +74,8 @@ std::optional<float> ParseDecimal(std::string_view text) {
         return std::nullopt;
     }
     float result = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), result,
-                                     std::chars_format::fixed);
+    auto [end, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), result, std::chars_format::fixed);
     if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(result)) {
         return std::nullopt;
     }
@@ -90,12 +92,18 @@ std::string FormatDecimal(float value) {
     if (value == std::trunc(value) && std::fabs(value) < 1e18f) {
         return FormatWhole(static_cast<std::int64_t>(value));
     }
-    // Round to 7 significant digits, then print that in fixed notation.
-    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    int decimals = std::max(0, 6 - exponent);
+    // The decimal exponent after rounding to 7 significant digits, from the scientific form
+    // (d.dddddde+XX): a logarithm misjudges it next to powers of ten and loses a digit.
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, decimals);
+    char* scientific =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 6).ptr;
+    int exponent = 0;
+    if (const char* e = std::find(buffer, scientific, 'e'); e != scientific) {
+        std::from_chars(e + (e[1] == '+' ? 2 : 1), scientific, exponent);
+    }
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                              std::max(0, 6 - exponent))
+                    .ptr;
     std::string text(buffer, end);
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);

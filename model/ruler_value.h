@@ -11,7 +11,7 @@ namespace zumetra::model {
 // A field of the shared ruler state: empty, a number or a text. Texts come from the
 // settings file and are converted only where they are used.
 class RulerValue {
-public:
+  public:
     RulerValue() = default;
     RulerValue(std::int16_t v) : value_(v) {}
     RulerValue(std::int32_t v) : value_(v) {}
@@ -32,7 +32,7 @@ public:
 
     bool operator==(const RulerValue&) const = default;
 
-private:
+  private:
     std::variant<std::monostate, std::int16_t, std::int32_t, float, std::string> value_;
 };
 

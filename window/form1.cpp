@@ -27,7 +27,9 @@ Form1::Form1(Program& program) : tk::Form(program.platform(), "Form1"), program_
     HScroll1.Change = [this] { HScroll1_Change(); };
 }
 
-model::RulerState& Form1::State() { return program_.module1().RulerState; }
+model::RulerState& Form1::State() {
+    return program_.module1().RulerState;
+}
 
 void Form1::Form_Load() {
     tk::PixelSize screen = Platform().ScreenPixels();
@@ -62,7 +64,8 @@ void Form1::Form_Load() {
 
     ShowScales(model::VisibilityFor(State().bdType));
 
-    LayOut(TickStyle{model::ColorSetting(State().bdColor), model::ThicknessSetting(State().bdSize)});
+    LayOut(
+        TickStyle{model::ColorSetting(State().bdColor), model::ThicknessSetting(State().bdSize)});
 
     Shape1.Move(OriginX, OriginY, 300, 300);
 }
@@ -77,7 +80,9 @@ void Form1::TakeDefaults() {
     form2.mnBoth.Checked = true;
 }
 
-bool Form1::FileExists() { return model::SettingsFileExists(); }
+bool Form1::FileExists() {
+    return model::SettingsFileExists();
+}
 
 bool Form1::FileRead() {
     std::optional<std::string> text = model::ReadSettingsFile();
@@ -118,8 +123,12 @@ void Form1::TakeSettingsFromFile() {
 }
 
 std::error_code Form1::FileSave() {
-    model::SavedSettings settings{Left, Top, State().bdType.ToText(), Line1[0].BorderColor,
-                                  HScroll1.Value, Line1[0].BorderWidth};
+    model::SavedSettings settings{Left,
+                                  Top,
+                                  State().bdType.ToText(),
+                                  Line1[0].BorderColor,
+                                  HScroll1.Value,
+                                  Line1[0].BorderWidth};
     return model::WriteSettingsFile(model::FormatSettings(settings));
 }
 

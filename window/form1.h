@@ -18,7 +18,7 @@ inline constexpr tk::Color kOriginSquareColor = tk::Rgb(255, 128, 0);
 
 // The ruler window: screen-sized, borderless, top-most, its background keyed out.
 class Form1 : public tk::Form {
-public:
+  public:
     explicit Form1(Program& program);
 
     tk::Shape Shape1{*this, "Shape1"};
@@ -44,12 +44,12 @@ public:
     // Shows or hides each scale with its labels.
     void ShowScales(model::ScaleVisibility visible);
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
 
-private:
+  private:
     model::RulerState& State();
     void TakeSettingsFromFile();
     void TakeDefaults();

@@ -16,7 +16,9 @@ void Program::Start() {
     form1_->Show();
 }
 
-void Program::End(int exitStatus) { platform_.EndProgram(exitStatus); }
+void Program::End(int exitStatus) {
+    platform_.EndProgram(exitStatus);
+}
 
 Form2& Program::form2() {
     if (!form2_) {

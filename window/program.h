@@ -19,7 +19,7 @@ struct Module1 {
 // The running program: the one instance of each window and of the module. Form1 is loaded
 // by Start; Form2 on its first use.
 class Program {
-public:
+  public:
     explicit Program(tk::Platform& platform);
     ~Program();
 
@@ -34,7 +34,7 @@ public:
     Form2& form2();
     bool IsForm2Loaded() const { return form2_ != nullptr; }
 
-private:
+  private:
     tk::Platform& platform_;
     Module1 module1_;
     std::unique_ptr<Form1> form1_;

@@ -5,8 +5,9 @@
 namespace zumetra::testing {
 
 int HeadlessPlatform::CountUser32(const std::string& function) const {
-    return static_cast<int>(std::count_if(user32Calls.begin(), user32Calls.end(),
-                                          [&](const User32Call& c) { return c.function == function; }));
+    return static_cast<int>(
+        std::count_if(user32Calls.begin(), user32Calls.end(),
+                      [&](const User32Call& c) { return c.function == function; }));
 }
 
 tk::Color HeadlessPlatform::SystemColorValue(int index) {
@@ -22,7 +23,9 @@ tk::WindowHandle HeadlessPlatform::Realise(tk::Form& form) {
     return nextHandle_++;
 }
 
-void HeadlessPlatform::Destroy(tk::Form& form) { destroyed.push_back(form.Name()); }
+void HeadlessPlatform::Destroy(tk::Form& form) {
+    destroyed.push_back(form.Name());
+}
 
 void HeadlessPlatform::PopupMenu(tk::Form&, tk::MenuItem& menu) {
     popups.push_back(menu.Name);
@@ -45,7 +48,8 @@ void HeadlessPlatform::ShowMessage(const std::string& caption, const std::string
     messages.push_back(caption + ": " + text);
 }
 
-std::intptr_t HeadlessPlatform::SetWindowLongW(tk::WindowHandle window, int index, std::int32_t value) {
+std::intptr_t HeadlessPlatform::SetWindowLongW(tk::WindowHandle window, int index,
+                                               std::int32_t value) {
     user32Calls.push_back({"SetWindowLongW", window, {index, value}});
     return 0;
 }

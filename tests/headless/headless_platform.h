@@ -13,7 +13,7 @@ namespace zumetra::testing {
 // A window system in memory: records what the program asked of it and lets a test play the
 // user. 1024 x 768 pixels at 96 DPI unless told otherwise.
 class HeadlessPlatform : public tk::Platform {
-public:
+  public:
     struct User32Call {
         std::string function;
         tk::WindowHandle window;
@@ -27,14 +27,15 @@ public:
     // What the user does when a modal thing opens. A menu pick returns the item's name, or
     // the empty text to dismiss it; the colour dialog returns a colour or nothing (cancel).
     std::function<std::string(tk::MenuItem& menu)> onPopupMenu = [](tk::MenuItem&) { return ""; };
-    std::function<std::optional<tk::Color>(tk::Color initial)> onColorDialog =
-        [](tk::Color) { return std::nullopt; };
+    std::function<std::optional<tk::Color>(tk::Color initial)> onColorDialog = [](tk::Color) {
+        return std::nullopt;
+    };
 
     // What was asked.
     std::vector<User32Call> user32Calls;
     std::vector<std::string> realised;  // form names, in order
     std::vector<std::string> destroyed;
-    std::vector<std::string> popups;    // names of the menus opened
+    std::vector<std::string> popups;      // names of the menus opened
     std::vector<tk::Color> colorDialogs;  // the colour each dialog opened with
     std::vector<std::string> messages;
     int moves = 0;
@@ -63,7 +64,7 @@ public:
                       int cy, std::uint32_t flags) override;
     void EndProgram(int exitStatus) override { endedWith = exitStatus; }
 
-private:
+  private:
     tk::WindowHandle nextHandle_ = 0x1000;
 };
 

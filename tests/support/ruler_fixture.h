@@ -15,7 +15,7 @@ namespace zumetra::testing {
 // The whole program on the headless platform, in a scratch current directory. A test writes
 // the settings file it wants, then calls Start.
 class RulerTest : public ::testing::Test {
-protected:
+  protected:
     void Start(const std::string* settings = nullptr) {
         if (settings != nullptr) {
             ScratchDirectory::Write("Zumetra.ini", *settings);

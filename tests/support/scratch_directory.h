@@ -10,7 +10,7 @@ namespace zumetra::testing {
 
 // A fresh empty directory that is the current directory while the object lives.
 class ScratchDirectory {
-public:
+  public:
     ScratchDirectory() : previous_(std::filesystem::current_path()) {
         std::random_device random;
         path_ = std::filesystem::temp_directory_path() /
@@ -37,7 +37,7 @@ public:
         return text.str();
     }
 
-private:
+  private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };

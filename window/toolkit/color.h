@@ -11,13 +11,25 @@ using Color = std::int32_t;
 constexpr Color Rgb(int red, int green, int blue) {
     return static_cast<Color>((blue & 0xFF) << 16 | (green & 0xFF) << 8 | (red & 0xFF));
 }
-constexpr int RedOf(Color c) { return c & 0xFF; }
-constexpr int GreenOf(Color c) { return (c >> 8) & 0xFF; }
-constexpr int BlueOf(Color c) { return (c >> 16) & 0xFF; }
+constexpr int RedOf(Color c) {
+    return c & 0xFF;
+}
+constexpr int GreenOf(Color c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int BlueOf(Color c) {
+    return (c >> 16) & 0xFF;
+}
 
-constexpr Color SystemColor(int index) { return static_cast<Color>(0x80000000u | index); }
-constexpr bool IsSystemColor(Color c) { return (static_cast<std::uint32_t>(c) & 0x80000000u) != 0; }
-constexpr int SystemColorIndex(Color c) { return c & 0xFF; }
+constexpr Color SystemColor(int index) {
+    return static_cast<Color>(0x80000000u | index);
+}
+constexpr bool IsSystemColor(Color c) {
+    return (static_cast<std::uint32_t>(c) & 0x80000000u) != 0;
+}
+constexpr int SystemColorIndex(Color c) {
+    return c & 0xFF;
+}
 
 inline constexpr Color kButtonFace = SystemColor(15);
 inline constexpr Color kWindowBackground = SystemColor(5);

@@ -11,7 +11,9 @@ Control::Control(Form& form, std::string name, int index)
     form.Register(*this);
 }
 
-void Control::PropertyChanged() { form_.PropertyChanged(); }
+void Control::PropertyChanged() {
+    form_.PropertyChanged();
+}
 
 void BoxControl::Move(float left, float top, float width, float height) {
     bool changed = Left.Store(left);
@@ -54,13 +56,29 @@ bool CommonDialog::ShowColor() {
     return chosen.has_value() || !CancelError;
 }
 
-void Line::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
-void Label::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
-void Shape::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
-void HScrollBar::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
-void Frame::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
-void PictureBox::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
-void CommandButton::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
-void CommonDialog::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
+void Line::Accept(ControlVisitor& visitor) {
+    visitor.Visit(*this);
+}
+void Label::Accept(ControlVisitor& visitor) {
+    visitor.Visit(*this);
+}
+void Shape::Accept(ControlVisitor& visitor) {
+    visitor.Visit(*this);
+}
+void HScrollBar::Accept(ControlVisitor& visitor) {
+    visitor.Visit(*this);
+}
+void Frame::Accept(ControlVisitor& visitor) {
+    visitor.Visit(*this);
+}
+void PictureBox::Accept(ControlVisitor& visitor) {
+    visitor.Visit(*this);
+}
+void CommandButton::Accept(ControlVisitor& visitor) {
+    visitor.Visit(*this);
+}
+void CommonDialog::Accept(ControlVisitor& visitor) {
+    visitor.Visit(*this);
+}
 
 }  // namespace zumetra::tk

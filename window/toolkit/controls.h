@@ -26,7 +26,7 @@ struct Font {
 // A control of a form. Controls are created by their form's constructor, in the order in
 // which they are stacked (the first at the bottom), and live as long as the form.
 class Control : public PropertyOwner {
-public:
+  public:
     Control(Form& form, std::string name, int index = -1);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -42,7 +42,7 @@ public:
 
     void PropertyChanged() override;
 
-private:
+  private:
     Form& form_;
     std::string name_;
     int index_;
@@ -51,7 +51,7 @@ private:
 // A control that occupies a rectangle: Left and Top relative to its container (the form's
 // client area, or the frame it sits in), all in twips.
 class BoxControl : public Control {
-public:
+  public:
     using Control::Control;
 
     Property<float> Left{*this};
@@ -64,7 +64,7 @@ public:
 };
 
 class Line : public Control {
-public:
+  public:
     using Control::Control;
     void Accept(ControlVisitor& visitor) override;
 
@@ -76,7 +76,7 @@ public:
 enum class Alignment { Left, Center };
 
 class Label : public BoxControl {
-public:
+  public:
     using BoxControl::BoxControl;
     void Accept(ControlVisitor& visitor) override;
 
@@ -89,7 +89,7 @@ public:
 };
 
 class Shape : public BoxControl {
-public:
+  public:
     using BoxControl::BoxControl;
     void Accept(ControlVisitor& visitor) override;
 
@@ -101,17 +101,17 @@ public:
 // Value may run either way between Min and Max: Min stands at the left end. Any change of
 // Value, by the user or by an assignment, raises Change before the assignment returns.
 class HScrollBar : public BoxControl {
-public:
+  public:
     using BoxControl::BoxControl;
     void Accept(ControlVisitor& visitor) override;
 
     class ValueProperty {
-    public:
+      public:
         explicit ValueProperty(HScrollBar& bar) : bar_(bar) {}
         ValueProperty& operator=(std::int16_t value);
         operator std::int16_t() const { return value_; }
 
-    private:
+      private:
         friend class HScrollBar;
         HScrollBar& bar_;
         std::int16_t value_ = 0;
@@ -127,12 +127,12 @@ public:
     // A range that no longer holds the value moves it to the nearer end (raising Change).
     void PropertyChanged() override;
 
-private:
+  private:
     void SetValue(std::int16_t value);
 };
 
 class Frame : public BoxControl {
-public:
+  public:
     using BoxControl::BoxControl;
     void Accept(ControlVisitor& visitor) override;
 
@@ -140,7 +140,7 @@ public:
 };
 
 class PictureBox : public BoxControl {
-public:
+  public:
     using BoxControl::BoxControl;
     void Accept(ControlVisitor& visitor) override;
 
@@ -151,7 +151,7 @@ public:
 };
 
 class CommandButton : public BoxControl {
-public:
+  public:
     using BoxControl::BoxControl;
     void Accept(ControlVisitor& visitor) override;
 
@@ -163,7 +163,7 @@ public:
 
 // The colour dialog: has no visible part of its own.
 class CommonDialog : public Control {
-public:
+  public:
     using Control::Control;
     void Accept(ControlVisitor& visitor) override;
 
@@ -175,7 +175,7 @@ public:
 };
 
 class ControlVisitor {
-public:
+  public:
     virtual void Visit(Line&) {}
     virtual void Visit(Label&) {}
     virtual void Visit(Shape&) {}
@@ -185,14 +185,14 @@ public:
     virtual void Visit(CommandButton&) {}
     virtual void Visit(CommonDialog&) {}
 
-protected:
+  protected:
     ~ControlVisitor() = default;
 };
 
 // A control array: controls of one name addressed by index.
 template <class T>
 class ControlArray {
-public:
+  public:
     ControlArray(Form& form, const std::string& name, int count) {
         for (int i = 0; i < count; ++i) {
             items_.push_back(std::make_unique<T>(form, name, i));
@@ -202,7 +202,7 @@ public:
     const T& operator[](int index) const { return *items_.at(index); }
     int Count() const { return static_cast<int>(items_.size()); }
 
-private:
+  private:
     std::vector<std::unique_ptr<T>> items_;
 };
 

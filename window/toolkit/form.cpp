@@ -7,7 +7,7 @@ namespace {
 
 // Finds the topmost visible control under a pixel, walking the stacking order downwards.
 class HitTest : public ControlVisitor {
-public:
+  public:
     HitTest(const Pixels& pixels, int x, int y) : pixels_(pixels), x_(x), y_(y) {}
 
     bool Hits(Control& control) {
@@ -26,7 +26,7 @@ public:
     void Visit(PictureBox& c) override { Box(c); }
     void Visit(CommandButton& c) override { Box(c); }
 
-private:
+  private:
     void Box(BoxControl& c) { hit_ = pixels_.Of(c).Contains(x_, y_); }
 
     const Pixels& pixels_;
@@ -37,7 +37,7 @@ private:
 // Lines and shapes are drawn on the form itself and raise no events of their own: a press on
 // them is a press on the form.
 class TakesOwnPresses : public ControlVisitor {
-public:
+  public:
     bool Of(Control& control) {
         own_ = true;
         control.Accept(*this);
@@ -46,7 +46,7 @@ public:
     void Visit(Line&) override { own_ = false; }
     void Visit(Shape&) override { own_ = false; }
 
-private:
+  private:
     bool own_ = true;
 };
 
@@ -63,7 +63,9 @@ Form::Position& Form::Position::operator=(float value) {
     return *this;
 }
 
-void Form::Move(float left, float top) { Move(left, top, width_, height_); }
+void Form::Move(float left, float top) {
+    Move(left, top, width_, height_);
+}
 
 void Form::Move(float left, float top, float width, float height) {
     if (left == Left && top == Top && width == width_ && height == height_) {
@@ -86,7 +88,12 @@ void Form::Hide() {
     platform_.SetVisible(*this, false);
 }
 
-void Form::PopupMenu(MenuItem& menu) { platform_.PopupMenu(*this, menu); }
+// The menu takes the mouse while it is open, so the release of the button that opened it
+// never reaches the form.
+void Form::PopupMenu(MenuItem& menu) {
+    platform_.PopupMenu(*this, menu);
+    capture_ = Capture::None;
+}
 
 Control* Form::ControlAt(float x, float y) const {
     Pixels pixels(twipsPerPixel_);
@@ -141,6 +148,8 @@ bool Form::RaiseQueryUnload(std::int16_t unloadMode) {
     return true;
 }
 
-void Form::PropertyChanged() { platform_.Invalidated(*this); }
+void Form::PropertyChanged() {
+    platform_.Invalidated(*this);
+}
 
 }  // namespace zumetra::tk

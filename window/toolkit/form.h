@@ -21,7 +21,7 @@ inline constexpr std::int16_t vbMiddleButton = 4;
 // A window with its controls. The derived form builds its controls in its constructor and
 // overrides the event handlers it needs.
 class Form : public PropertyOwner {
-public:
+  public:
     Form(tk::Platform& platform, std::string name);
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -44,12 +44,12 @@ public:
 
     // Screen twips. Assigning Left or Top moves the window there at once.
     class Position {
-    public:
+      public:
         explicit Position(Form& form) : form_(form) {}
         Position& operator=(float value);
         operator float() const { return value_; }
 
-    private:
+      private:
         friend class Form;
         Form& form_;
         float value_ = 0;
@@ -88,13 +88,13 @@ public:
     void Register(Control& control) { controls_.push_back(&control); }
     void PropertyChanged() override;
 
-protected:
+  protected:
     virtual void Form_Load() {}
     virtual void Form_MouseDown(std::int16_t, std::int16_t, float, float) {}
     virtual void Form_MouseMove(std::int16_t, std::int16_t, float, float) {}
     virtual void Form_QueryUnload(std::int16_t&, std::int16_t) {}
 
-private:
+  private:
     tk::Platform& platform_;
     std::string name_;
     std::vector<Control*> controls_;

@@ -9,8 +9,9 @@ namespace zumetra::tk {
 // One item of a form's menu tree. The caption carries its access key as '&' before a
 // letter; the caption "-" makes the item a separator.
 class MenuItem {
-public:
-    MenuItem(std::string name, std::string caption) : Name(std::move(name)), Caption(std::move(caption)) {}
+  public:
+    MenuItem(std::string name, std::string caption)
+        : Name(std::move(name)), Caption(std::move(caption)) {}
     MenuItem(const MenuItem&) = delete;
     MenuItem& operator=(const MenuItem&) = delete;
 

@@ -1,8 +1,7 @@
 #include "pixels.h"
 
-#include "form.h"
 #include <algorithm>
-
+#include "form.h"
 
 namespace zumetra::tk {
 

@@ -23,10 +23,12 @@ struct PixelRect {
 // Both platforms paint, mask and hit-test from these rectangles, so what is seen and what
 // is clickable agree to the pixel.
 class Pixels {
-public:
+  public:
     explicit Pixels(float twipsPerPixel) : twipsPerPixel_(twipsPerPixel) {}
 
-    int FromTwips(float twips) const { return static_cast<int>(std::lround(twips / twipsPerPixel_)); }
+    int FromTwips(float twips) const {
+        return static_cast<int>(std::lround(twips / twipsPerPixel_));
+    }
     float ToTwips(int pixels) const { return static_cast<float>(pixels) * twipsPerPixel_; }
 
     // A horizontal or vertical line as the band of pixels it covers: BorderWidth pixels
@@ -38,7 +40,7 @@ public:
     // A label at the size of its caption when it sizes itself.
     PixelRect Of(const Label& label) const;
 
-private:
+  private:
     float twipsPerPixel_;
 };
 

@@ -21,7 +21,7 @@ struct PixelSize {
 // What only a real window system can do. The handlers never see this: they use forms and
 // controls, which call it.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // The primary screen, in pixels, and how many twips one pixel measures.

@@ -6,10 +6,10 @@ namespace zumetra::tk {
 
 // Something whose look depends on its properties: told after any of them changed.
 class PropertyOwner {
-public:
+  public:
     virtual void PropertyChanged() = 0;
 
-protected:
+  protected:
     ~PropertyOwner() = default;
 };
 
@@ -17,13 +17,13 @@ protected:
 // owner, so that the platform repaints only what really changed.
 template <class T>
 class Property {
-public:
+  public:
     Property(PropertyOwner& owner, T initial = T{}) : owner_(owner), value_(std::move(initial)) {}
     Property(const Property&) = delete;
 
     Property& operator=(const Property& other) { return *this = other.value_; }
-    Property& operator=(T value) {
-        if (Store(std::move(value))) {
+    Property& operator=(const T& value) {
+        if (Store(value)) {
             owner_.PropertyChanged();
         }
         return *this;
@@ -32,15 +32,15 @@ public:
     const T& get() const { return value_; }
 
     // Changes the value without telling the owner; true when the value changed.
-    bool Store(T value) {
+    bool Store(const T& value) {
         if (value == value_) {
             return false;
         }
-        value_ = std::move(value);
+        value_ = value;
         return true;
     }
 
-private:
+  private:
     PropertyOwner& owner_;
     T value_;
 };

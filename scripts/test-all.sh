@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit and handler suites, the sanitizer build, the
+# settings-reader fuzzer, the Linux program end to end, and the Windows build under Wine.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+scripts/deps.sh build qt e2e fuzz windows
+
+cmake -S . -B build -G Ninja
+cmake --build build
+ctest --test-dir build --output-on-failure
+scripts/sanitize.sh
+scripts/fuzz.sh 60

@@ -1,0 +1,150 @@
+#include "settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "scratch_directory.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace zumetra::model {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchDirectory;
+
+const std::string kSample =
+    "WindowX=-1200\r\nWindowY=-450\r\nbdType=yoko\r\nbdColor=255\r\nbdWidth=120\r\nbdSize=2\r\n";
+const std::string kFirstRun =
+    "WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n";
+
+std::set<std::string> FilesIn(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    ScratchDirectory directory;
+};
+
+TEST_F(SettingsFileTest, ExistsOnlyForAnOrdinaryFileOfThatName) {
+    EXPECT_FALSE(SettingsFileExists());
+
+    fs::create_directory("Zumetra.ini");
+    EXPECT_FALSE(SettingsFileExists());
+    fs::remove("Zumetra.ini");
+
+    ScratchDirectory::Write("Zumetra.ini", "");
+    EXPECT_TRUE(SettingsFileExists());
+    ScratchDirectory::Write("Zumetra.ini", kSample);
+    EXPECT_TRUE(SettingsFileExists());
+}
+
+TEST_F(SettingsFileTest, ReadGivesTheBytesUnchanged) {
+    EXPECT_EQ(ReadSettingsFile(), std::nullopt);
+
+    ScratchDirectory::Write("Zumetra.ini", "");
+    EXPECT_EQ(ReadSettingsFile(), "");
+
+    std::string bytes = "bdType=yoko\rbdSize=2\n" + std::string("\0\x1a\xff", 3) + "\r\n";
+    ScratchDirectory::Write("Zumetra.ini", bytes);
+    EXPECT_EQ(ReadSettingsFile(), bytes);
+}
+
+TEST_F(SettingsFileTest, ReadOfADirectoryOfThatNameGivesNothing) {
+    fs::create_directory("Zumetra.ini");
+    EXPECT_EQ(ReadSettingsFile(), std::nullopt);
+}
+
+TEST_F(SettingsFileTest, WriteCreatesTheFileAndLeavesNothingElse) {
+    EXPECT_FALSE(WriteSettingsFile(kFirstRun));
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kFirstRun);
+    EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
+}
+
+TEST_F(SettingsFileTest, WriteReplacesAnExistingFileWhole) {
+    ScratchDirectory::Write("Zumetra.ini",
+                            kSample + "Extra=1\r\nbdType=tate\r\n\r\n" + std::string(10000, 'x'));
+    EXPECT_FALSE(WriteSettingsFile(kFirstRun));
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kFirstRun);
+    EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
+}
+
+TEST_F(SettingsFileTest, WriteOverADirectoryFailsAndRemovesItsTemporaryFile) {
+    // rename cannot put a file in place of a directory, even for root: the temporary file is
+    // written, then the last step fails.
+    fs::create_directories("Zumetra.ini/keep");
+    ScratchDirectory::Write("Zumetra.ini/keep/Zumetra.ini", kSample);
+
+    std::error_code error = WriteSettingsFile(kFirstRun);
+
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(error.message().empty());
+    EXPECT_TRUE(fs::is_directory("Zumetra.ini"));
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini/keep/Zumetra.ini"), kSample);
+    EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
+}
+
+#ifndef _WIN32
+// Runs the check in a child process as a user the permission bits apply to: root writes and
+// reads anywhere whatever they say, so a root process drops to the user nobody first. The
+// child's exit status is the check's result.
+int RunUnprivileged(const std::function<int()>& check) {
+    pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+             setresuid(kNobody, kNobody, kNobody) != 0)) {
+            _exit(100);
+        }
+        _exit(check());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SettingsFileTest, WriteInAnUnwritableDirectoryKeepsTheOldFileAndReportsWhy) {
+    ScratchDirectory::Write("Zumetra.ini", kSample);
+    fs::permissions(directory.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                          fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+
+    int result = RunUnprivileged([] {
+        std::error_code error = WriteSettingsFile(kFirstRun);
+        // 1: claimed success; 2: failed without a reason.
+        return !error ? 1 : error.message().empty() ? 2 : 0;
+    });
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kSample);
+    EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadCountsAsAbsent) {
+    ScratchDirectory::Write("Zumetra.ini", kSample);
+    fs::permissions("Zumetra.ini", fs::perms::none);
+
+    int result = RunUnprivileged([] { return ReadSettingsFile().has_value() ? 1 : 0; });
+
+    EXPECT_EQ(result, 0);
+}
+#endif
+
+}  // namespace
+}  // namespace zumetra::model

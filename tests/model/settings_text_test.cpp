@@ -1,0 +1,122 @@
+#include "settings_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zumetra::model {
+namespace {
+
+// The recognised lines as (key, value) pairs, for comparing with a table.
+std::vector<std::pair<std::string, std::string>> Parsed(std::string_view text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const SettingLine& line : ParseSettings(text)) {
+        pairs.emplace_back(std::string(line.entry->name), line.value);
+    }
+    return pairs;
+}
+
+TEST(FormatSettingsTest, SampleFileByteForByte) {
+    std::string text = FormatSettings({-1200, -450, "yoko", 255, 120, 2});
+    EXPECT_EQ(text,
+              "WindowX=-1200\r\nWindowY=-450\r\nbdType=yoko\r\nbdColor=255\r\n"
+              "bdWidth=120\r\nbdSize=2\r\n");
+    EXPECT_EQ(text.size(), 78u);
+}
+
+TEST(FormatSettingsTest, FirstRunFileByteForByte) {
+    std::string text = FormatSettings({0, 0, "both", 0, 75, 1});
+    EXPECT_EQ(text,
+              "WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n");
+    EXPECT_EQ(text.size(), 68u);
+}
+
+TEST(FormatSettingsTest, EmptyOrientationAndFractionalPositions) {
+    EXPECT_EQ(FormatSettings({13090.91f, -0.5f, "", 16777215, 300, 5}),
+              "WindowX=13090.91\r\nWindowY=-0.5\r\nbdType=\r\nbdColor=16777215\r\n"
+              "bdWidth=300\r\nbdSize=5\r\n");
+}
+
+TEST(ParseSettingsTest, TheSampleGivesItsSixLinesInFileOrder) {
+    std::string sample =
+        "WindowX=-1200\r\nWindowY=-450\r\nbdType=yoko\r\nbdColor=255\r\nbdWidth=120\r\nbdSize="
+        "2\r\n";
+    std::vector<SettingLine> lines = ParseSettings(sample);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0].entry->key, SettingKey::WindowX);
+    EXPECT_EQ(lines[2].entry->key, SettingKey::bdType);
+    EXPECT_EQ(lines[2].entry->field, &RulerState::bdType);
+    EXPECT_EQ(lines[5].entry->key, SettingKey::bdSize);
+    EXPECT_EQ(lines[5].entry->field, &RulerState::bdSize);
+    EXPECT_EQ(lines[0].entry->field, nullptr);
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct ReaderCase {
+    const char* name;
+    std::string text;
+    Pairs lines;
+};
+
+const ReaderCase kReaderCases[] = {
+    {"zero bytes", "", {}},
+    {"last line without a line end", "bdType=tate", {{"bdType", "tate"}}},
+    {"LF line ends", "bdType=yoko\nbdSize=2\n", {{"bdType", "yoko"}, {"bdSize", "2"}}},
+    {"lone CR line ends", "bdType=yoko\rbdSize=2\r", {{"bdType", "yoko"}, {"bdSize", "2"}}},
+    {"mixed line ends",
+     "bdType=yoko\r\nbdSize=2\nbdWidth=90\rbdColor=1",
+     {{"bdType", "yoko"}, {"bdSize", "2"}, {"bdWidth", "90"}, {"bdColor", "1"}}},
+    {"LF CR is two line ends", "bdType=yoko\n\rbdSize=2", {{"bdType", "yoko"}, {"bdSize", "2"}}},
+    {"blank lines", "\r\n\r\nbdType=yoko\r\n\r\n\n\r", {{"bdType", "yoko"}}},
+    {"repeated keys keep both in order",
+     "WindowX=10\r\nbdType=yoko\r\nWindowX=20\r\n",
+     {{"WindowX", "10"}, {"bdType", "yoko"}, {"WindowX", "20"}}},
+    {"key case", "bdtype=yoko\r\nBDTYPE=tate\r\nwindowx=5\r\n", {}},
+    {"blank before '='", "bdType =yoko\r\n", {}},
+    // Kept as it stands; such a value is no orientation and no number, so it has no effect.
+    {"blank after '='", "bdType= yoko\r\n", {{"bdType", " yoko"}}},
+    {"blank before the key", " bdType=yoko\r\n", {}},
+    {"empty key", "=yoko\r\n=\r\n", {}},
+    {"no '='", "bdType yoko\r\n", {}},
+    {"exactly a key", "bdType\r\nWindowX\r\n", {}},
+    {"second '=' ends the value", "bdType=yoko=tate\r\n", {{"bdType", "yoko"}}},
+    {"empty value", "bdType=\r\n", {{"bdType", ""}}},
+    {"empty value before a second '='", "bdColor==255\r\n", {{"bdColor", ""}}},
+    {"unknown keys",
+     "[Zumetra]\r\nbdHeight=3\r\nWindowZ=1\r\nbdColor=255\r\n",
+     {{"bdColor", "255"}}},
+    {"tab in the value", "bdWidth=\t120\r\n", {{"bdWidth", "\t120"}}},
+    {"NUL byte in the value",
+     std::string("bdType=yo\0ko\r\n", 14),
+     {{"bdType", std::string("yo\0ko", 5)}}},
+};
+
+TEST(ParseSettingsTest, ReaderCases) {
+    for (const ReaderCase& c : kReaderCases) {
+        EXPECT_EQ(Parsed(c.text), c.lines) << c.name;
+    }
+}
+
+TEST(ParseSettingsTest, WhatIsWrittenReadsBack) {
+    SavedSettings saved{-1200, 13090.91f, "tate", 16777215, 10, 100};
+    std::vector<SettingLine> lines = ParseSettings(FormatSettings(saved));
+    ASSERT_EQ(lines.size(), 6u);
+    std::vector<std::string_view> keys;
+    for (const SettingLine& line : lines) {
+        keys.push_back(line.entry->name);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string_view>{"WindowX", "WindowY", "bdType", "bdColor",
+                                                   "bdWidth", "bdSize"}));
+    EXPECT_EQ(ParseDecimal(lines[0].value), saved.WindowX);
+    EXPECT_EQ(ParseDecimal(lines[1].value), saved.WindowY);
+    EXPECT_EQ(lines[2].value, saved.bdType);
+    EXPECT_EQ(ColorSetting(RulerValue(lines[3].value)), saved.bdColor);
+    EXPECT_EQ(SpacingSetting(RulerValue(lines[4].value)), saved.bdWidth);
+    EXPECT_EQ(ThicknessSetting(RulerValue(lines[5].value)), saved.bdSize);
+}
+
+}  // namespace
+}  // namespace zumetra::model

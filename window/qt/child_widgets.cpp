@@ -29,12 +29,15 @@ class ScrollSteps {
     const tk::HScrollBar& bar_;
 };
 
+// A control in the face colour lets its frame show through: Qt's frames tint their inside,
+// where a face-coloured box would stand out.
 void SetColors(QWidget& widget, tk::Color back, tk::Color fore, const tk::Form& form) {
+    tk::Platform& platform = form.Platform();
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, ToQColor(form.Platform().Resolve(back)));
-    palette.setColor(QPalette::WindowText, ToQColor(form.Platform().Resolve(fore)));
+    palette.setColor(QPalette::Window, ToQColor(platform.Resolve(back)));
+    palette.setColor(QPalette::WindowText, ToQColor(platform.Resolve(fore)));
     widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
+    widget.setAutoFillBackground(platform.Resolve(back) != platform.Resolve(tk::kButtonFace));
 }
 
 class Creation : public tk::ControlVisitor {

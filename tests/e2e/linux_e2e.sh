@@ -1,0 +1,302 @@
+#!/usr/bin/env bash
+# The real zumetra on a virtual X display, driven and looked at as a user would: pixels of
+# screenshots against the ruler's geometry, clicks, a drag, the context menu by its access
+# keys, the spacing bar, the version box, and the settings file written at exit.
+# Usage: tests/e2e/linux_e2e.sh PATH/TO/zumetra   (builds nothing; runs as a plain user)
+set -uo pipefail
+
+[[ $# -eq 1 && -x $1 ]] || { echo "usage: $0 PATH/TO/zumetra" >&2; exit 2; }
+binary=$(readlink -f "$1")
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+"$repo/scripts/deps.sh" qt e2e
+
+work=$(mktemp -d /tmp/zumetra-e2e.XXXXXX)
+shots=${ZUMETRA_E2E_SHOTS:-$work/shots}
+mkdir -p "$shots"
+chmod 755 "$work"
+passed=0
+failed=0
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    chmod -R u+w "$work" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+check() {  # check NAME COMMAND...
+    local name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+        echo "ok   $name"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name"
+    fi
+}
+
+# The ruler runs as a plain user, so that an unwritable directory is really unwritable.
+runner=()
+if [[ $(id -u) -eq 0 ]]; then
+    user=zumetra-e2e
+    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+    runner=(runuser -u "$user" --)
+fi
+as_user_dir() {  # a directory the ruler's user owns
+    mkdir -p "$1"
+    [[ ${#runner[@]} -eq 0 ]] || chown "$user" "$1"
+}
+as_user_dir "$work/runtime"
+chmod 700 "$work/runtime"
+install -m 755 "$binary" "$work/zumetra"
+
+# A free display of our range.
+for n in 50 51 52 53 54 55 56 57 58 59; do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=":$n"; break; }
+done
+[[ -n ${display:-} ]] || { echo "no free display in :50-:59" >&2; exit 1; }
+export DISPLAY=$display
+width=1024 height=768
+Xvfb "$DISPLAY" -screen 0 ${width}x${height}x24 -dpi 96 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The desktop: a known colour behind the ruler.
+desk="0,128,128"
+convert -size ${width}x${height} "xc:rgb($desk)" "$work/desk.png"
+display -window root "$work/desk.png"
+start_window_manager() {
+    # No mouse bindings: a press on the desktop opens no window-manager menu.
+    printf '<openbox_config xmlns="http://openbox.org/3.4/rc"><mouse/></openbox_config>\n' >"$work/rc.xml"
+    openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    sleep 1
+}
+
+# Geometry at 96 DPI: 15 twips a pixel; the origin 700 twips in from the right and bottom.
+px() { echo $((($1 * 2 + 15) / 30)); }
+origin_x=$(px $((width * 15 - 700)))
+origin_y=$(px $((height * 15 - 700)))
+# Line1(10), the long tick 750 twips left of the origin at the first spacing.
+tick_x=$(px $((width * 15 - 700 - 750)))
+# Presses go to the upper half of the orange square, which no spacing moves.
+grab_x=$((origin_x + 8))
+grab_y=$((origin_y + 5))
+
+shot() {  # shot NAME: screenshot, also as raw RGB for pixel look-ups
+    sleep 0.3
+    import -window root "$shots/$1.png"
+    convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
+}
+pixel() {  # pixel X Y -> "r,g,b" of the last shot
+    od -An -tu1 -j $((($2 * width + $1) * 3)) -N3 "$work/shot.rgb" | awk '{print $1 "," $2 "," $3}'
+}
+pixels_are() {  # pixels_are X Y RGB [X Y RGB]...: all of them, in the last shot
+    while [[ $# -ge 3 ]]; do
+        [[ $(pixel "$1" "$2") == "$3" ]] || return 1
+        shift 3
+    done
+}
+not() { ! "$@"; }
+black_in() {  # black_in X Y W H: some black pixel in that box of the last shot
+    [[ $(convert "$shots/$last.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -c '#000000') -gt 0 ]]
+}
+no_key_colour() {
+    [[ $(convert "$shots/$last.png" -fill black +opaque 'rgb(125,125,125)' -format '%[fx:int(maxima.r*255)]' info:) == 0 ]]
+}
+
+start_ruler() {  # start_ruler DIR: starts the ruler there and waits for its window
+    (cd "$1" && exec "${runner[@]}" env HOME="$1" XDG_RUNTIME_DIR="$work/runtime" "$work/zumetra") \
+        >>"$work/zumetra.log" 2>&1 &
+    ruler_pid=$!
+    pids+=($ruler_pid)
+    ruler=$(timeout 10 xdotool search --sync --onlyvisible --class zumetra | head -1)
+    sleep 0.5
+}
+visible_windows() { xdotool search --onlyvisible --class zumetra 2>/dev/null | wc -l; }
+pointer_window() { xdotool mousemove "$1" "$2"; sleep 0.1; xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+is_ruler_window() {  # the window itself or the frame a window manager put around it
+    local parent
+    parent=$(xwininfo -id "$ruler" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\) .*/\1/p')
+    [[ $1 == "$ruler" ]] || [[ $(printf '0x%x' "$1") == "$parent" && $parent != "$(root_window)" ]]
+}
+root_window() { xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\) .*/\1/p'; }
+menu() {  # menu X Y KEYS...: right press on the ruler, then keys in the context menu
+    local x=$1 y=$2
+    shift 2
+    xdotool mousemove "$x" "$y" click 3
+    sleep 0.4
+    for key in "$@"; do xdotool key "$key"; sleep 0.15; done
+    sleep 0.3
+}
+ended_with() {  # ended_with STATUS: the ruler ended by itself with that status
+    local status=0
+    for _ in $(seq 30); do kill -0 "$ruler_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$ruler_pid" 2>/dev/null && return 1
+    wait "$ruler_pid" || status=$?
+    [[ $status -eq $1 ]]
+}
+
+# --- First run: no settings file, at first with no window manager. ---
+run1="$work/run1"
+as_user_dir "$run1"
+start_ruler "$run1"
+check "the ruler's window is mapped" test -n "$ruler"
+last=start
+shot $last
+check "Line1(0) starts on the origin, over the square" \
+    pixels_are $origin_x $origin_y 0,0,0 $origin_x $((origin_y + 9)) 0,0,0
+check "Line1(10) is a long tick of 20 px" \
+    pixels_are $tick_x $origin_y 0,0,0 $tick_x $((origin_y + 19)) 0,0,0 $tick_x $((origin_y + 20)) $desk
+x1=$(px $((width * 15 - 700 - 75)))
+check "Line1(1) is a short tick of 8 px" \
+    pixels_are $x1 $((origin_y + 7)) 0,0,0 $x1 $((origin_y + 8)) $desk
+check "Line1(100) lies 7500 twips left of the origin" pixels_are "$(px $((width * 15 - 700 - 7500)))" "$((origin_y + 5))" 0,0,0
+check "Line1(101) lies 6000 twips above the origin" pixels_are "$((origin_x + 5))" "$(px $((height * 15 - 700 - 6000)))" 0,0,0
+check "the orange square sits on the origin" pixels_are $((origin_x + 10)) $((origin_y + 5)) 255,128,0
+check "the scroll bar covers the square's lower half" \
+    bash -c "[[ ! '$(pixel $((origin_x + 10)) $((origin_y + 15)))' =~ ^(255,128,0|$desk)$ ]]"
+label1_x=$(px $((width * 15 - 700 - 750 - 30)))
+label_y=$(px $((height * 15 - 700 + 330)))
+check "Label1(1) shows black digit pixels" black_in "$label1_x" "$label_y" 12 16
+check "the desktop shows between the digit's strokes" pixels_are "$label1_x" "$label_y" "$desk"
+check "the desktop shows through the rest of the window" \
+    pixels_are 200 200 $desk $((origin_x - 3)) $((origin_y - 3)) $desk
+check "no pixel of the key colour reaches the screen" no_key_colour
+
+check "a transparent pixel is not the ruler's" not is_ruler_window "$(pointer_window 300 300)"
+check "the orange square is the ruler's" is_ruler_window "$(pointer_window "$grab_x" "$grab_y")"
+before=$(visible_windows)
+xdotool mousemove 300 300 click 3
+sleep 0.4
+check "a right press on a transparent pixel opens no menu" test "$(visible_windows)" -eq "$before"
+xdotool mousemove "$((label1_x + 2))" "$((label_y + 6))" click 3
+sleep 0.4
+check "a right press on a label opens no menu" test "$(visible_windows)" -eq "$before"
+xdotool mousemove $((origin_x + 10)) $((origin_y + 15)) click 3
+sleep 0.4
+check "a right press on the scroll bar opens no menu" test "$(visible_windows)" -eq "$before"
+
+# The rest runs under a window manager, which takes the ruler over as it stands.
+start_window_manager
+
+# Spacing: the right arrow narrows the ticks by one twip a click.
+for _ in 1 2 3; do xdotool mousemove $((origin_x + 17)) $((origin_y + 15)) click 1; sleep 0.2; done
+last=spacing
+shot $last
+tick_x=$(px $((width * 15 - 700 - 720)))
+check "after three clicks on the right arrow Line1(100) lies 7200 twips left of the origin" \
+    pixels_are $(px $((width * 15 - 700 - 7200))) $((origin_y + 5)) 0,0,0 $(px $((width * 15 - 700 - 7500))) $((origin_y + 5)) $desk
+
+# Thickness 3 by its access key and two steps down.
+menu "$grab_x" "$grab_y" s Down Down Return
+last=thick
+shot $last
+check "thickness 3 draws the ticks 3 px wide" \
+    pixels_are $((tick_x - 1)) $((origin_y + 10)) 0,0,0 $((tick_x + 1)) $((origin_y + 10)) 0,0,0 $((tick_x - 2)) $((origin_y + 10)) $desk
+
+# The colour dialog, cancelled: nothing changes.
+menu "$grab_x" "$grab_y" c
+check "the colour dialog opens" test "$(visible_windows)" -gt "$before"
+last=color
+shot $last
+xdotool key Escape
+sleep 0.4
+last=color-cancelled
+shot $last
+check "cancelling the colour dialog keeps the ticks black" pixels_are "$tick_x" $((origin_y + 10)) 0,0,0
+
+# The version box: Escape leaves it open, Enter presses OK.
+menu "$grab_x" "$grab_y" a
+box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
+check "the version item shows the version box" test -n "$box"
+last=version
+shot $last
+xdotool windowactivate --sync "$box" key Escape
+sleep 0.3
+check "Escape leaves the version box open" bash -c "xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
+xdotool windowactivate --sync "$box" key Return
+sleep 0.3
+check "Enter hides the version box" bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
+
+# Only the horizontal scale, by the access key and one step down.
+menu "$grab_x" "$grab_y" m Down Return
+last=yoko
+shot $last
+check "horizontal only hides the vertical scale" pixels_are $((origin_x + 5)) "$(px $((height * 15 - 700 - 6000)))" "$desk"
+
+# A drag 100 px left and 50 px up, in quick steps.
+xdotool mousemove "$grab_x" "$grab_y" mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((grab_x - step * 10)) $((grab_y - step * 5))
+done
+sleep 0.2
+xdotool mouseup 1
+last=dragged
+shot $last
+check "the dragged ruler follows the pointer" \
+    pixels_are $((tick_x - 100)) $((origin_y - 40)) 0,0,0 $((grab_x - 100)) $((grab_y - 50)) 255,128,0
+
+# An ordinary window over the ruler stays below it.
+convert -size 300x200 'xc:rgb(200,0,200)' "$work/other.png"
+display -geometry +$((origin_x - 250))+$((origin_y - 150)) "$work/other.png" &
+pids+=($!)
+sleep 1
+last=other
+shot $last
+check "an ordinary window opens below the top-most ruler" \
+    pixels_are $((grab_x - 100)) $((grab_y - 50)) 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
+kill "${pids[-1]}" 2>/dev/null
+
+menu $((grab_x - 100)) $((grab_y - 50)) x
+check "exit ends the program with status 0" ended_with 0
+printf 'WindowX=-1500\r\nWindowY=-750\r\nbdType=yoko\r\nbdColor=0\r\nbdWidth=72\r\nbdSize=3\r\n' >"$work/expected.ini"
+check "exit writes Zumetra.ini byte for byte" cmp "$run1/Zumetra.ini" "$work/expected.ini"
+
+# --- Second run: the settings come back. ---
+start_ruler "$run1"
+last=restart
+shot $last
+check "the ruler starts where it was left, 3 px thick, horizontal only" \
+    pixels_are $((tick_x - 101)) $((origin_y - 40)) 0,0,0 $((tick_x - 99)) $((origin_y - 40)) 0,0,0 $((origin_x - 95)) $((origin_y - 50 - 4)) $desk
+menu $((grab_x - 100)) $((grab_y - 50)) x
+check "the second exit ends with status 0" ended_with 0
+check "the second exit writes the same file" cmp "$run1/Zumetra.ini" "$work/expected.ini"
+
+# --- Third run: a directory the ruler cannot write to. ---
+run3="$work/run3"
+as_user_dir "$run3"
+printf 'bdType=tate\r\n' >"$run3/Zumetra.ini"
+chmod 555 "$run3"
+start_ruler "$run3"
+menu "$grab_x" "$grab_y" x
+message=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
+check "a failed save shows a message box" test -n "$message"
+last=message
+shot $last
+[[ -n $message ]] && xdotool windowactivate --sync "$message" key Return
+check "a failed save ends with a failure status" ended_with 1
+check "a failed save keeps the old file" bash -c "[[ \$(cat '$run3/Zumetra.ini') == \$'bdType=tate\r' ]]"
+
+# --- Fourth run: a desktop at 144 DPI. A pixel is 10 twips; the lines stay one pixel sharp,
+# with no fractional scaling to blur them. ---
+run4="$work/run4"
+as_user_dir "$run4"
+xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
+start_ruler "$run4"
+last=dpi144
+shot $last
+px() { echo $((($1 + 5) / 10)); }
+check "at 144 DPI Line1(10) lies 75 px left of the origin" \
+    pixels_are $(px $((width * 10 - 700 - 750))) $(px $((height * 10 - 700 + 100))) 0,0,0 \
+    $(px $((width * 10 - 700 - 750 + 10))) $(px $((height * 10 - 700 + 100))) "$desk"
+check "at 144 DPI the scale shows only its colour and the desktop's" \
+    test "$(convert "$shots/$last.png" -crop 500x20+$(px $((width * 10 - 700 - 5000)))+$(px $((height * 10 - 700))) +repage -unique-colors -format %w info:)" -eq 2
+kill "$ruler_pid"
+
+[[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]

@@ -1,0 +1,327 @@
+// The Qt realisation on the offscreen platform: what is painted, what is keyed out, and the
+// native widgets, menus and dialogs the handlers drive.
+#include <QApplication>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "form1.h"
+#include "form2.h"
+#include "form_window.h"
+#include "pixels.h"
+#include "program.h"
+#include "qt_platform.h"
+#include "scratch_directory.h"
+
+using namespace zumetra;
+
+namespace {
+
+const QRgb kKey = qRgb(125, 125, 125);
+
+// Runs fn once a modal thing (a menu or a dialog) has opened.
+void WhenOpen(std::function<void()> fn) {
+    QTimer::singleShot(30, std::move(fn));
+}
+
+// A menu as text: "-" for a separator, "*" before a checked item, a submenu in braces.
+QString Describe(const QMenu& menu) {
+    QStringList items;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            items << "-";
+        } else if (action->menu() != nullptr) {
+            items << action->text() + "{" + Describe(*action->menu()) + "}";
+        } else {
+            items << (action->isChecked() ? "*" : "") + action->text();
+        }
+    }
+    return items.join('|');
+}
+
+QMenu& ActivePopup() {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+        qFatal("no menu is open");
+    }
+    return *menu;
+}
+
+class PaintCounter : public QObject {
+  public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+}  // namespace
+
+class QtPlatformTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void cleanup() {
+        platform_.reset();
+        program_.reset();
+        scratch_.reset();
+    }
+
+    void maskHoldsWhatIsPaintedAndNoKeyColour_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::newRow("defaults") << "";
+        QTest::newRow("spacing 10, thickness 5") << "bdWidth=10\r\nbdSize=5\r\n";
+        QTest::newRow("spacing 300, horizontal only") << "bdWidth=300\r\nbdType=yoko\r\n";
+        QTest::newRow("red, vertical only") << "bdColor=255\r\nbdType=tate\r\n";
+        QTest::newRow("ticks in the key colour") << "bdColor=8224125\r\n";
+    }
+    void maskHoldsWhatIsPaintedAndNoKeyColour() {
+        QFETCH(QString, settings);
+        Start(settings.toStdString());
+        qt::FormWindow& window = Window(form1());
+        // The surface unclipped by the mask, beside the mask.
+        QImage painted(window.size(), QImage::Format_RGB32);
+        {
+            QPainter painter(&painted);
+            window.Paintable().Paint(painter);
+        }
+        QImage masked(window.size(), QImage::Format_RGB32);
+        masked.fill(Qt::black);
+        {
+            QPainter painter(&masked);
+            painter.setClipRegion(window.mask());
+            painter.fillRect(masked.rect(), Qt::white);
+        }
+        QRect bar = window.Children().WidgetOf(form1().HScroll1)->geometry();
+        int wrong = 0;
+        for (int y = 0; y < painted.height(); ++y) {
+            for (int x = 0; x < painted.width(); ++x) {
+                bool shown = masked.pixel(x, y) == qRgb(255, 255, 255);
+                bool wanted = bar.contains(x, y) || painted.pixel(x, y) != kKey;
+                wrong += shown != wanted;
+            }
+        }
+        QCOMPARE(wrong, 0);
+
+        tk::Pixels pixels(form1().TwipsPerPixel());
+        bool keyed = form1().Line1[0].BorderColor == KeyColor;
+        for (int n = 0; n < model::kTickCount; ++n) {
+            const tk::Line& line = form1().Line1[n];
+            tk::PixelRect r = pixels.Of(line);
+            bool onScreen = QRect(r.left, r.top, r.width, r.height).intersects(window.rect());
+            if (line.Visible && onScreen && !keyed) {
+                QVERIFY2(
+                    window.mask().contains(QRect(r.left, r.top, r.width, r.height) & window.rect()),
+                    qPrintable(QString("Line1(%1)").arg(n)));
+            }
+        }
+        // A label shows its digits and lets the desktop through around them.
+        for (const tk::ControlArray<tk::Label>* labels : {&form1().Label1, &form1().Label2}) {
+            for (int k = 0; k < labels->Count(); ++k) {
+                const tk::Label& label = (*labels)[k];
+                tk::PixelRect r = pixels.Of(label);
+                QRect box = QRect(r.left, r.top, r.width, r.height) & window.rect();
+                if (!label.Visible || box.isEmpty() || box.intersects(bar)) {
+                    continue;
+                }
+                int covered = 0;
+                for (const QRect& part : window.mask().intersected(box)) {
+                    covered += part.width() * part.height();
+                }
+                QVERIFY(keyed ? covered == 0 : covered > 0 && covered < box.width() * box.height());
+            }
+        }
+    }
+
+    void scrollBarRunsFromMinAtTheLeft() {
+        Start();
+        auto& bar =
+            *qobject_cast<QScrollBar*>(Window(form1()).Children().WidgetOf(form1().HScroll1));
+        tk::Pixels pixels(form1().TwipsPerPixel());
+        QCOMPARE(bar.geometry(), QRect(pixels.FromTwips(form1().OriginX),
+                                       pixels.FromTwips(form1().OriginY + 150), 20, 10));
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 2, bar.height() / 2));
+        QCOMPARE(form1().HScroll1.Value, 74);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(1, bar.height() / 2));
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(1, bar.height() / 2));
+        QCOMPARE(form1().HScroll1.Value, 76);
+        bar.triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(form1().HScroll1.Value, 300);
+        bar.triggerAction(QAbstractSlider::SliderToMaximum);
+        QCOMPARE(form1().HScroll1.Value, 10);
+        QCOMPARE(bar.contextMenuPolicy(), Qt::PreventContextMenu);
+    }
+
+    void scrollBarChangesWhenTheThumbIsReleased() {
+        Start();
+        auto& bar =
+            *qobject_cast<QScrollBar*>(Window(form1()).Children().WidgetOf(form1().HScroll1));
+        float farTick = form1().Line1[100].X1;
+        bar.setSliderDown(true);
+        bar.setSliderPosition(0);
+        QCOMPARE(form1().HScroll1.Value, 75);
+        QCOMPARE(form1().Line1[100].X1.get(), farTick);
+        bar.setSliderDown(false);
+        QCOMPARE(form1().HScroll1.Value, 300);
+        QCOMPARE(form1().Line1[100].X1.get(), form1().OriginX - 30000);
+    }
+
+    void dragMovesTheWindowWithoutRepainting() {
+        Start();
+        qt::FormWindow& window = Window(form1());
+        PaintCounter paints;
+        window.installEventFilter(&paints);
+        QPoint square = SquarePixel();
+        QTest::mousePress(&window, Qt::LeftButton, {}, square);
+        QTest::mouseMove(&window, square + QPoint(10, -6));
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, square + QPoint(10, -6));
+        QCoreApplication::processEvents();
+        QCOMPARE(form1().Left, 150.0f);
+        QCOMPARE(form1().Top, -90.0f);
+        QCOMPARE(window.pos(), QPoint(10, -6));
+        QCOMPARE(paints.count, 0);
+    }
+
+    void menuShowsTheTreeAndPicksByAccessKeys() {
+        Start();
+        QString seen;
+        WhenOpen([&] {
+            seen = Describe(ActivePopup());
+            QTest::keyClick(&ActivePopup(), Qt::Key_S);
+            WhenOpen([] {
+                QTest::keyClick(&ActivePopup(), Qt::Key_Down);
+                QTest::keyClick(&ActivePopup(), Qt::Key_Down);
+                QTest::keyClick(&ActivePopup(), Qt::Key_Return);
+            });
+        });
+        RightPressOnTheSquare();
+        QCOMPARE(seen,
+                 QString("定規の向き(&M)...{*両方|横向き|縦向き}|-|線の太さ(&S)...{*1|2|3|4|5}|-|"
+                         "線の色(&C)...|-|ﾊﾞｰｼﾞｮﾝ情報(&A)|-|終了(&X)"));
+        QCOMPARE(form1().Line1[0].BorderWidth, 3);
+
+        WhenOpen([&] {
+            seen = Describe(ActivePopup());
+            QTest::keyClick(&ActivePopup(), Qt::Key_Escape);
+        });
+        RightPressOnTheSquare();
+        QVERIFY2(seen.contains("{1|2|*3|4|5}"), qPrintable(seen));
+        QCOMPARE(form1().Line1[0].BorderWidth, 3);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    void colourDialogOpensOnTheLineColour() {
+        Start("bdColor=16711680\r\n");  // blue
+        QColor opened;
+        PickFromMenu(Qt::Key_C, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog != nullptr);
+            QVERIFY(dialog->testOption(QColorDialog::DontUseNativeDialog));
+            opened = dialog->currentColor();
+            dialog->reject();
+        });
+        QCOMPARE(opened, QColor(0, 0, 255));
+        QCOMPARE(form1().Line1[0].BorderColor, tk::Rgb(0, 0, 255));
+
+        PickFromMenu(Qt::Key_C, [] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            dialog->setCurrentColor(QColor(255, 0, 0));
+            dialog->accept();
+        });
+        QCOMPARE(form1().Line1[181].BorderColor, tk::Rgb(255, 0, 0));
+        QCOMPARE(form1().Label2[8].ForeColor, tk::Rgb(255, 0, 0));
+    }
+
+    void versionBoxIsADialogThatOnlyHides() {
+        Start();
+        PickFromMenu(Qt::Key_A, [] {});
+        qt::FormWindow& box = Window(program_->form2());
+        QVERIFY(box.isVisible());
+        QCOMPARE(box.windowTitle(), QString("Zumetra ver1.0"));
+        QCOMPARE(box.findChild<QGroupBox*>()->title(), QString("ﾊﾞｰｼﾞｮﾝ情報"));
+        QStringList texts;
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            if (label->pixmap().isNull()) {
+                texts << label->text();
+            }
+        }
+        QCOMPARE(texts, QStringList({"Zumetra ver1.0", "画面上の長さを測る定規"}));
+        auto* ok = box.findChild<QPushButton*>();
+        QCOMPARE(ok->text(), QString("OK"));
+        QVERIFY(ok->isDefault());
+
+        QTest::keyClick(&box, Qt::Key_Escape);
+        QVERIFY(box.isVisible());
+        QTest::keyClick(&box, Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+
+        PickFromMenu(Qt::Key_A, [] {});
+        QVERIFY(box.isVisible());
+        box.close();
+        QVERIFY(!box.isVisible());
+        QCOMPARE(platform_->WindowOf(program_->form2()), &box);
+    }
+
+    void exitSavesAndEndsWhileTheVersionBoxIsOpen() {
+        Start();
+        PickFromMenu(Qt::Key_A, [] {});
+        PickFromMenu(Qt::Key_X, [] {});
+        QCOMPARE(endedWith_, 0);
+        QCOMPARE(testing::ScratchDirectory::Read("Zumetra.ini"),
+                 std::string("WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\n"
+                             "bdSize=1\r\n"));
+    }
+
+  private:
+    void Start(const std::string& settings = "") {
+        scratch_ = std::make_unique<testing::ScratchDirectory>();
+        if (!settings.empty()) {
+            testing::ScratchDirectory::Write("Zumetra.ini", settings);
+        }
+        platform_ = std::make_unique<qt::QtPlatform>();
+        platform_->endProgram = [this](int status) { endedWith_ = status; };
+        program_ = std::make_unique<Program>(*platform_);
+        program_->Start();
+        QCoreApplication::processEvents();
+    }
+    Form1& form1() { return program_->form1(); }
+    qt::FormWindow& Window(tk::Form& form) { return *platform_->WindowOf(form); }
+
+    // The upper half of the orange square, above the scroll bar.
+    QPoint SquarePixel() {
+        tk::Pixels pixels(form1().TwipsPerPixel());
+        return {pixels.FromTwips(form1().OriginX) + 8, pixels.FromTwips(form1().OriginY) + 5};
+    }
+    void RightPressOnTheSquare() {
+        QPoint square = SquarePixel();
+        QTest::mousePress(&Window(form1()), Qt::RightButton, {}, square);
+        QTest::mouseRelease(&Window(form1()), Qt::RightButton, {}, square);
+        QCoreApplication::processEvents();
+    }
+    // Opens the context menu, presses an item's access key, then plays the user in what the
+    // item opens.
+    void PickFromMenu(Qt::Key key, std::function<void()> then) {
+        WhenOpen([key, then] {
+            WhenOpen(then);
+            QTest::keyClick(&ActivePopup(), key);
+        });
+        RightPressOnTheSquare();
+    }
+
+    std::unique_ptr<testing::ScratchDirectory> scratch_;
+    std::unique_ptr<qt::QtPlatform> platform_;
+    std::unique_ptr<Program> program_;
+    std::optional<int> endedWith_;
+};
+
+QTEST_MAIN(QtPlatformTest)
+#include "qt_platform_test.moc"

@@ -1,0 +1,191 @@
+#include "child_widgets.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <cstdlib>
+
+#include "pixels.h"
+#include "qt_convert.h"
+
+namespace zumetra::qt {
+namespace {
+
+// Qt's scroll bar always runs from its minimum at the left; the model's Min may exceed its
+// Max. So the widget counts steps from Min, whichever way the model runs.
+class ScrollSteps {
+  public:
+    explicit ScrollSteps(const tk::HScrollBar& bar) : bar_(bar) {}
+    int Span() const { return std::abs(bar_.Max - bar_.Min); }
+    int StepOf(std::int16_t value) const { return std::abs(value - bar_.Min); }
+    std::int16_t ValueAt(int step) const {
+        return static_cast<std::int16_t>(bar_.Max >= bar_.Min ? bar_.Min + step : bar_.Min - step);
+    }
+
+  private:
+    const tk::HScrollBar& bar_;
+};
+
+// A control in the face colour lets its frame show through: Qt's frames tint their inside,
+// where a face-coloured box would stand out.
+void SetColors(QWidget& widget, tk::Color back, tk::Color fore, const tk::Form& form) {
+    tk::Platform& platform = form.Platform();
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, ToQColor(platform.Resolve(back)));
+    palette.setColor(QPalette::WindowText, ToQColor(platform.Resolve(fore)));
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(platform.Resolve(back) != platform.Resolve(tk::kButtonFace));
+}
+
+class Creation : public tk::ControlVisitor {
+  public:
+    Creation(QWidget& parent) : parent_(parent) {}
+
+    void Visit(tk::HScrollBar& bar) override {
+        auto* widget = new QScrollBar(Qt::Horizontal, &parent_);
+        // The value follows the thumb only when it is released.
+        widget->setTracking(false);
+        widget->setContextMenuPolicy(Qt::PreventContextMenu);
+        widget->setAttribute(Qt::WA_NoMousePropagation);
+        QObject::connect(widget, &QScrollBar::valueChanged,
+                         [&bar](int step) { bar.Value = ScrollSteps(bar).ValueAt(step); });
+        created = widget;
+    }
+    void Visit(tk::Frame&) override { created = new QGroupBox(&parent_); }
+    void Visit(tk::PictureBox& box) override {
+        auto* widget = new QLabel(&parent_);
+        if (box.Picture != nullptr) {
+            widget->setPixmap(QPixmap::fromImage(ToQImage(*box.Picture)));
+        }
+        widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        created = widget;
+    }
+    void Visit(tk::CommandButton& button) override {
+        auto* widget = new QPushButton(&parent_);
+        widget->setAutoDefault(false);
+        widget->setDefault(button.Default);
+        QObject::connect(widget, &QPushButton::clicked, [&button] {
+            if (button.Click) {
+                button.Click();
+            }
+        });
+        created = widget;
+    }
+    void Visit(tk::Label& label) override {
+        if (label.Container != nullptr) {
+            created = new QLabel(&parent_);
+        }
+    }
+
+    QWidget* created = nullptr;
+
+  private:
+    QWidget& parent_;
+};
+
+class Syncing : public tk::ControlVisitor {
+  public:
+    Syncing(QWidget& widget, const tk::Form& form)
+        : widget_(widget), form_(form), pixels_(form.TwipsPerPixel()) {}
+
+    void Visit(tk::HScrollBar& bar) override {
+        Place(pixels_.Of(bar), bar);
+        auto& widget = static_cast<QScrollBar&>(widget_);
+        ScrollSteps steps(bar);
+        QSignalBlocker quiet(widget);
+        widget.setRange(0, steps.Span());
+        widget.setSingleStep(bar.SmallChange);
+        widget.setPageStep(bar.LargeChange);
+        widget.setValue(steps.StepOf(bar.Value));
+    }
+    void Visit(tk::Frame& frame) override {
+        Place(pixels_.Of(frame), frame);
+        static_cast<QGroupBox&>(widget_).setTitle(ToQString(frame.Caption));
+    }
+    void Visit(tk::PictureBox& box) override {
+        tk::PixelRect rect = pixels_.Of(box);
+        if (box.AutoSize && box.Picture != nullptr) {
+            rect.width = box.Picture->width;
+            rect.height = box.Picture->height;
+        }
+        Place(rect, box);
+        SetColors(widget_, box.BackColor, box.ForeColor, form_);
+    }
+    void Visit(tk::CommandButton& button) override {
+        Place(pixels_.Of(button), button);
+        static_cast<QPushButton&>(widget_).setText(ToQString(button.Caption));
+    }
+    void Visit(tk::Label& label) override {
+        Place(pixels_.Of(label), label);
+        auto& widget = static_cast<QLabel&>(widget_);
+        widget.setFont(ToQFont(label.Font, true));
+        widget.setAlignment(
+            (label.Alignment == tk::Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft) |
+            Qt::AlignTop);
+        widget.setText(ToQString(label.Caption));
+        SetColors(widget_, label.BackColor, label.ForeColor, form_);
+    }
+
+  private:
+    // Qt places a child relative to the widget it sits in: the frame, or the form.
+    void Place(tk::PixelRect rect, const tk::BoxControl& control) {
+        if (control.Container != nullptr) {
+            tk::PixelRect container = pixels_.Of(*control.Container);
+            rect.left -= container.left;
+            rect.top -= container.top;
+        }
+        widget_.setGeometry(rect.left, rect.top, rect.width, rect.height);
+        widget_.setVisible(control.Visible);
+    }
+
+    QWidget& widget_;
+    const tk::Form& form_;
+    tk::Pixels pixels_;
+};
+
+}  // namespace
+
+ChildWidgets::ChildWidgets(tk::Form& form, QWidget& window) : form_(form) {
+    for (tk::Control* control : form.Controls()) {
+        auto* box = dynamic_cast<tk::BoxControl*>(control);
+        QWidget* parent =
+            box != nullptr && box->Container != nullptr ? WidgetOf(*box->Container) : &window;
+        Creation creation(parent != nullptr ? *parent : window);
+        control->Accept(creation);
+        if (creation.created != nullptr) {
+            children_.push_back({control, creation.created});
+        }
+    }
+    Sync();
+}
+
+void ChildWidgets::Sync() {
+    for (const Child& child : children_) {
+        Syncing syncing(*child.widget, form_);
+        child.control->Accept(syncing);
+    }
+}
+
+QRegion ChildWidgets::Area() const {
+    QRegion area;
+    for (const Child& child : children_) {
+        if (child.widget->parentWidget() == child.widget->window() && child.control->Visible) {
+            area += child.widget->geometry();
+        }
+    }
+    return area;
+}
+
+QWidget* ChildWidgets::WidgetOf(const tk::Control& control) const {
+    for (const Child& child : children_) {
+        if (child.control == &control) {
+            return child.widget;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace zumetra::qt

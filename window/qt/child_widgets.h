@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QRegion>
+#include <vector>
+
+#include "form.h"
+
+class QWidget;
+
+namespace zumetra::qt {
+
+// The native widgets of a form's windowed controls: scroll bars, frames, picture boxes,
+// buttons, and labels inside a frame. Created once with the window, kept in step with the
+// model by Sync.
+class ChildWidgets {
+  public:
+    ChildWidgets(tk::Form& form, QWidget& window);
+
+    // Geometry, visibility, texts, colours and values from the controls.
+    void Sync();
+    // Where the visible widgets lie on the form's client area, in pixels.
+    QRegion Area() const;
+    QWidget* WidgetOf(const tk::Control& control) const;
+
+  private:
+    struct Child {
+        tk::Control* control;
+        QWidget* widget;
+    };
+    tk::Form& form_;
+    std::vector<Child> children_;
+};
+
+}  // namespace zumetra::qt

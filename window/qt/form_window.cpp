@@ -1,0 +1,177 @@
+#include "form_window.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWindow>
+
+#include "qt_convert.h"
+
+namespace zumetra::qt {
+namespace {
+
+Qt::WindowFlags FlagsFor(const tk::Form& form) {
+    Qt::WindowFlags flags = form.ShowInTaskbar ? Qt::Window : Qt::Tool;
+    if (form.BorderStyle == tk::BorderStyle::None) {
+        return flags | Qt::FramelessWindowHint;
+    }
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (form.ControlBox) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if (form.MinButton) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    if (form.MaxButton) {
+        flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+}  // namespace
+
+std::int16_t ButtonsOf(Qt::MouseButtons buttons) {
+    return static_cast<std::int16_t>((buttons & Qt::LeftButton ? tk::vbLeftButton : 0) |
+                                     (buttons & Qt::RightButton ? tk::vbRightButton : 0) |
+                                     (buttons & Qt::MiddleButton ? tk::vbMiddleButton : 0));
+}
+
+std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
+    return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) |
+                                     (modifiers & Qt::ControlModifier ? 2 : 0) |
+                                     (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+FormWindow::FormWindow(tk::Form& form)
+    : QDialog(nullptr, FlagsFor(form)), form_(form), surface_(form) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setModal(false);
+    if (form.Icon != nullptr) {
+        setWindowIcon(QPixmap::fromImage(ToQImage(*form.Icon)));
+    }
+    const tk::Pixels& pixels = surface_.Pixels();
+    QSize size(pixels.FromTwips(form.Width()), pixels.FromTwips(form.Height()));
+    if (form.BorderStyle == tk::BorderStyle::None) {
+        setGeometry(QRect(QPoint(pixels.FromTwips(form.Left), pixels.FromTwips(form.Top)), size));
+    } else {
+        // A framed window starts where the window manager puts new windows.
+        resize(size);
+    }
+    handle_ = static_cast<tk::WindowHandle>(winId());
+}
+
+void FormWindow::ScheduleSync() {
+    if (syncPending_) {
+        return;
+    }
+    syncPending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { SyncNow(); }, Qt::QueuedConnection);
+}
+
+ChildWidgets& FormWindow::Children() {
+    if (!children_) {
+        children_.emplace(form_, *this);
+    }
+    return *children_;
+}
+
+void FormWindow::SyncNow() {
+    syncPending_ = false;
+    setWindowTitle(ToQString(form_.Caption));
+    QRegion widgets;
+    if (children_) {
+        children_->Sync();
+        widgets = children_->Area();
+    }
+    if (keyColor) {
+        QRegion opaque = surface_.Opaque(*keyColor) + widgets;
+        if (opaque != mask()) {
+            setMask(opaque);
+        }
+    } else if (!mask().isEmpty()) {
+        clearMask();
+    }
+    update();
+}
+
+void FormWindow::ShowNow() {
+    Children();
+    SyncNow();
+    show();
+}
+
+void FormWindow::FollowModel() {
+    const tk::Pixels& pixels = surface_.Pixels();
+    QRect wanted(pixels.FromTwips(form_.Left), pixels.FromTwips(form_.Top),
+                 pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height()));
+    if (wanted.size() == size()) {
+        move(wanted.topLeft());
+    } else {
+        setGeometry(wanted);
+    }
+}
+
+// The window manager learns of the change without the window being unmapped.
+void FormWindow::RaiseTopMost() {
+    Qt::WindowFlags flags = windowFlags() | Qt::WindowStaysOnTopHint;
+    if (flags != windowFlags()) {
+        overrideWindowFlags(flags);
+        windowHandle()->setFlags(flags);
+    }
+    raise();
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    surface_.Paint(painter);
+}
+
+// From the pointer's place on the screen and the window's place as the model holds it, not
+// from the event's window-relative position: during a fast drag the window manager reports
+// the window's new place late, and the ruler would lose part of the pointer's travel.
+QPointF FormWindow::ClientTwips(const QMouseEvent& event) const {
+    QPoint global = event.globalPosition().toPoint();
+    const tk::Pixels& pixels = surface_.Pixels();
+    return {pixels.ToTwips(global.x()) - form_.Left, pixels.ToTwips(global.y()) - form_.Top};
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* event) {
+    QPointF at = ClientTwips(*event);
+    form_.RaiseMouseDown(ButtonsOf(event->button()), ShiftOf(event->modifiers()),
+                         static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* event) {
+    QPointF at = ClientTwips(*event);
+    form_.RaiseMouseMove(ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
+                         static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
+    form_.RaiseMouseUp(ButtonsOf(event->buttons()));
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    if (form_.RaiseQueryUnload(tk::vbFormControlMenu)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+// Escape presses the form's cancel button; without one it does nothing.
+void FormWindow::reject() {
+    for (tk::Control* control : form_.Controls()) {
+        auto* button = dynamic_cast<tk::CommandButton*>(control);
+        if (button != nullptr && button->Cancel && button->Visible) {
+            if (button->Click) {
+                button->Click();
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace zumetra::qt

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <optional>
+
+#include "child_widgets.h"
+#include "form.h"
+#include "surface.h"
+
+namespace zumetra::qt {
+
+// The native window of one form, whatever the form is: it paints the form's windowless
+// controls, holds widgets for the windowed ones, and turns the user's input into the form's
+// events. A dialog underneath, so that Enter presses the default button.
+class FormWindow : public QDialog {
+  public:
+    explicit FormWindow(tk::Form& form);
+
+    tk::Form& Form() const { return form_; }
+    tk::WindowHandle Handle() const { return handle_; }
+    Surface& Paintable() { return surface_; }
+    // The widgets of the windowed controls, made when the window is first shown: a window
+    // that stays hidden, as the version box mostly does, never pays for them.
+    ChildWidgets& Children();
+
+    // Brings the window in step with the model once the current event is done: many
+    // properties change per event, the window follows once.
+    void ScheduleSync();
+    void SyncNow();
+    // Shown in step with the model, with its mask in place, so the screen never flashes the
+    // key colour.
+    void ShowNow();
+    // Places the window where the model says.
+    void FollowModel();
+
+    // What the window-style calls switched on.
+    std::int32_t exStyle = 0;
+    std::optional<tk::Color> keyColor;
+    // Above every window that is not top-most, and at the top of those that are.
+    void RaiseTopMost();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+  private:
+    QPointF ClientTwips(const QMouseEvent& event) const;
+
+    tk::Form& form_;
+    Surface surface_;
+    std::optional<ChildWidgets> children_;
+    tk::WindowHandle handle_;
+    bool syncPending_ = false;
+};
+
+// Button and key state as the form's events take them.
+std::int16_t ButtonsOf(Qt::MouseButtons buttons);
+std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers);
+
+}  // namespace zumetra::qt

@@ -1,0 +1,194 @@
+#include "qt_platform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+#include <QStyleFactory>
+#include <cstdio>
+#include <cstdlib>
+
+#include "form_window.h"
+#include "popup_menu.h"
+#include "qt_convert.h"
+
+namespace zumetra::qt {
+namespace {
+
+// The Windows system colour indices the forms use, from the application's palette.
+QPalette::ColorRole RoleOf(int index) {
+    switch (index) {
+        case 5:
+            return QPalette::Base;  // window background
+        case 8:
+            return QPalette::Text;  // window text
+        case 18:
+            return QPalette::ButtonText;  // button text
+        default:
+            return QPalette::Window;  // button face, which is the face of dialogs too
+    }
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform()
+    : endProgram([](int status) {
+          std::fflush(nullptr);
+          std::_Exit(status);
+      }) {
+    // Fusion draws the tiny spacing bar with both arrows on every desktop.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(ToQFont(tk::Font{}, true));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtPlatform::~QtPlatform() {
+    for (auto& [form, window] : windows_) {
+        delete window;
+    }
+}
+
+tk::PixelSize QtPlatform::ScreenPixels() {
+    QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    return {size.width(), size.height()};
+}
+
+float QtPlatform::TwipsPerPixel() {
+    return static_cast<float>(1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInch());
+}
+
+tk::Color QtPlatform::SystemColorValue(int index) {
+    return FromQColor(QApplication::palette().color(QPalette::Active, RoleOf(index)));
+}
+
+tk::PixelSize QtPlatform::MeasureText(const tk::Font& font, const std::string& text) {
+    QFontMetrics metrics(ToQFont(font, false));
+    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+}
+
+tk::WindowHandle QtPlatform::Realise(tk::Form& form) {
+    auto* window = new FormWindow(form);
+    windows_[&form] = window;
+    return window->Handle();
+}
+
+void QtPlatform::Destroy(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        windows_.erase(&form);
+        window->hide();
+        window->deleteLater();
+    }
+}
+
+void QtPlatform::SetVisible(tk::Form& form, bool visible) {
+    FormWindow* window = WindowOf(form);
+    if (window == nullptr) {
+        return;
+    }
+    if (!visible) {
+        window->hide();
+        return;
+    }
+    window->ShowNow();
+    if (form.BorderStyle != tk::BorderStyle::None) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void QtPlatform::Moved(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        window->FollowModel();
+    }
+}
+
+void QtPlatform::Invalidated(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        window->ScheduleSync();
+    }
+}
+
+void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu) {
+    QMenu popup(WindowOf(owner));
+    popup.setFont(ToQFont(tk::Font{}, true));
+    FillMenu(popup, menu);
+    tk::MenuItem* picked = ItemOf(popup.exec(QCursor::pos()));
+    // The menu took the release of the button that opened it.
+    owner.RaiseMouseUp(ButtonsOf(QGuiApplication::mouseButtons()));
+    if (picked != nullptr) {
+        picked->RaiseClick();
+    }
+}
+
+std::optional<tk::Color> QtPlatform::ShowColorDialog(tk::Form&, tk::Color initial) {
+    QColorDialog dialog(ToQColor(Resolve(initial)));
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return FromQColor(dialog.selectedColor());
+}
+
+void QtPlatform::ShowMessage(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+std::intptr_t QtPlatform::SetWindowLongW(tk::WindowHandle handle, int index, std::int32_t value) {
+    FormWindow* window = WindowOf(handle);
+    if (window == nullptr || index != tk::GWL_EXSTYLE) {
+        return 0;
+    }
+    std::int32_t previous = window->exStyle;
+    window->exStyle = value;
+    if (!(value & tk::WS_EX_LAYERED)) {
+        window->keyColor.reset();
+        window->ScheduleSync();
+    }
+    return previous;
+}
+
+// The colour key becomes the window's shape: key pixels are neither shown nor clickable,
+// with or without a compositor.
+bool QtPlatform::SetLayeredWindowAttributes(tk::WindowHandle handle, tk::Color key, std::uint8_t,
+                                            std::uint32_t flags) {
+    FormWindow* window = WindowOf(handle);
+    if (window == nullptr || !(window->exStyle & tk::WS_EX_LAYERED) || flags != tk::LWA_COLORKEY) {
+        return false;
+    }
+    window->keyColor = Resolve(key);
+    window->ScheduleSync();
+    return true;
+}
+
+// Only what the ruler asks: into the top-most band and to its top, keeping place and size,
+// which the model owns.
+bool QtPlatform::SetWindowPos(tk::WindowHandle handle, tk::WindowHandle insertAfter, int, int, int,
+                              int, std::uint32_t flags) {
+    FormWindow* window = WindowOf(handle);
+    std::uint32_t keepPlace = tk::SWP_NOMOVE | tk::SWP_NOSIZE;
+    if (window == nullptr || insertAfter != tk::HWND_TOPMOST || (flags & keepPlace) != keepPlace) {
+        return false;
+    }
+    window->RaiseTopMost();
+    return true;
+}
+
+FormWindow* QtPlatform::WindowOf(const tk::Form& form) const {
+    auto found = windows_.find(&form);
+    return found == windows_.end() ? nullptr : found->second;
+}
+
+FormWindow* QtPlatform::WindowOf(tk::WindowHandle handle) const {
+    for (auto& [form, window] : windows_) {
+        if (window->Handle() == handle) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace zumetra::qt

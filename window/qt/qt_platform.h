@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+
+#include "platform.h"
+
+namespace zumetra::qt {
+
+class FormWindow;
+
+// The toolkit on Qt 6 Widgets. Needs a QApplication; realises any form as a FormWindow.
+class QtPlatform : public tk::Platform {
+  public:
+    QtPlatform();
+    ~QtPlatform() override;
+
+    tk::PixelSize ScreenPixels() override;
+    float TwipsPerPixel() override;
+    tk::Color SystemColorValue(int index) override;
+    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text) override;
+
+    tk::WindowHandle Realise(tk::Form& form) override;
+    void Destroy(tk::Form& form) override;
+    void SetVisible(tk::Form& form, bool visible) override;
+    void Moved(tk::Form& form) override;
+    void Invalidated(tk::Form& form) override;
+
+    void PopupMenu(tk::Form& owner, tk::MenuItem& menu) override;
+    std::optional<tk::Color> ShowColorDialog(tk::Form& owner, tk::Color initial) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
+
+    std::intptr_t SetWindowLongW(tk::WindowHandle window, int index, std::int32_t value) override;
+    bool SetLayeredWindowAttributes(tk::WindowHandle window, tk::Color key, std::uint8_t alpha,
+                                    std::uint32_t flags) override;
+    bool SetWindowPos(tk::WindowHandle window, tk::WindowHandle insertAfter, int x, int y, int cx,
+                      int cy, std::uint32_t flags) override;
+
+    void EndProgram(int exitStatus) override { endProgram(exitStatus); }
+    // Leaves the process with no close events and no further painting; tests replace it.
+    std::function<void(int)> endProgram;
+
+    FormWindow* WindowOf(const tk::Form& form) const;
+
+  private:
+    FormWindow* WindowOf(tk::WindowHandle handle) const;
+
+    std::unordered_map<const tk::Form*, FormWindow*> windows_;
+};
+
+}  // namespace zumetra::qt

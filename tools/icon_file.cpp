@@ -1,5 +1,5 @@
 // Writes the program icon, parsed from its XPM source, as a PNG file (the Linux desktop
-// entry's icon) or as an ICO file holding that PNG (the Windows executable's icon).
+// entry's icon) or as an ICO file (the Windows executable's icon).
 // Usage: icon_file png|ico OUTPUT
 #include <array>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ico_format.h"
 #include "icon.h"
 
 namespace {
@@ -90,23 +91,6 @@ Bytes Png(const zumetra::tk::Icon& icon) {
     return png;
 }
 
-Bytes Ico(const zumetra::tk::Icon& icon) {
-    Bytes png = Png(icon);
-    Bytes ico;
-    PutLittle(ico, 0, 2);  // reserved
-    PutLittle(ico, 1, 2);  // an icon
-    PutLittle(ico, 1, 2);  // one image
-    ico.push_back(static_cast<std::uint8_t>(icon.width));
-    ico.push_back(static_cast<std::uint8_t>(icon.height));
-    ico.insert(ico.end(), {0, 0});  // no palette, reserved
-    PutLittle(ico, 1, 2);           // colour planes
-    PutLittle(ico, 32, 2);          // bits per pixel
-    PutLittle(ico, static_cast<std::uint32_t>(png.size()), 4);
-    PutLittle(ico, 6 + 16, 4);  // where the image starts
-    ico.insert(ico.end(), png.begin(), png.end());
-    return ico;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,7 +99,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const zumetra::tk::Icon& icon = zumetra::tk::ProgramIcon();
-    Bytes bytes = std::strcmp(argv[1], "png") == 0 ? Png(icon) : Ico(icon);
+    Bytes bytes = std::strcmp(argv[1], "png") == 0 ? Png(icon) : zumetra::tk::IcoFile(icon);
     std::ofstream out(argv[2], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

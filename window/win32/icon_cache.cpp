@@ -14,10 +14,10 @@ HICON IconCache::Get(const tk::Icon& icon) {
     if (auto found = icons_.find(&icon); found != icons_.end()) {
         return found->second;
     }
-    std::vector<std::uint8_t> file = IcoFile(icon);
-    HICON handle = CreateIconFromResourceEx(file.data() + kIcoImageOffset,
-                                            static_cast<DWORD>(file.size() - kIcoImageOffset), TRUE,
-                                            0x00030000, icon.width, icon.height, LR_DEFAULTCOLOR);
+    std::vector<std::uint8_t> file = tk::IcoFile(icon);
+    HICON handle = CreateIconFromResourceEx(
+        file.data() + tk::kIcoImageOffset, static_cast<DWORD>(file.size() - tk::kIcoImageOffset),
+        TRUE, 0x00030000, icon.width, icon.height, LR_DEFAULTCOLOR);
     icons_.emplace(&icon, handle);
     return handle;
 }

@@ -1,6 +1,6 @@
 #include "ico_format.h"
 
-namespace zumetra::win32 {
+namespace zumetra::tk {
 namespace {
 
 class Writer {
@@ -19,7 +19,7 @@ class Writer {
 
 }  // namespace
 
-std::vector<std::uint8_t> IcoFile(const tk::Icon& icon) {
+std::vector<std::uint8_t> IcoFile(const Icon& icon) {
     const auto w = static_cast<std::uint32_t>(icon.width);
     const auto h = static_cast<std::uint32_t>(icon.height);
     const std::uint32_t maskStride = (w + 31) / 32 * 4;
@@ -66,4 +66,4 @@ std::vector<std::uint8_t> IcoFile(const tk::Icon& icon) {
     return out.bytes;
 }
 
-}  // namespace zumetra::win32
+}  // namespace zumetra::tk

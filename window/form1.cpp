@@ -213,4 +213,12 @@ void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) 
     Move(Left + dx, Top + dy);
 }
 
+// The ruler has no close button, but a window manager's close (Alt+F4) or the end of the
+// session can still ask it to close. Unloading it would leave the program running with
+// nothing on screen, so a close ends the program the way the exit command does, settings saved.
+void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t) {
+    Cancel = 1;
+    program_.form2().mnEnd_Click();
+}
+
 }  // namespace zumetra

@@ -147,6 +147,17 @@ TEST_F(MenuCommandTest, FirstRunEndedAtOnceWritesTheDefaults) {
     EXPECT_EQ(file.size(), 68u);
 }
 
+TEST_F(MenuCommandTest, ClosingTheRulerWindowSavesAndEndsLikeTheExitCommand) {
+    Start();
+    Pick("mnTate");
+    for (std::int16_t mode : {tk::vbFormControlMenu, tk::vbAppWindows}) {
+        platform.endedWith.reset();
+        EXPECT_FALSE(form1().RaiseQueryUnload(mode));
+        EXPECT_EQ(platform.endedWith, 0);
+        EXPECT_THAT(ScratchDirectory::Read("Zumetra.ini"), HasSubstr("bdType=tate\r\n"));
+    }
+}
+
 // A directory in the file's place cannot be replaced by a file, even by root.
 TEST_F(MenuCommandTest, FailedSaveIsToldToTheUserAndEndsWithAFailureStatus) {
     std::filesystem::create_directories("Zumetra.ini/keep");

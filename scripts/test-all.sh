@@ -10,6 +10,7 @@ scripts/deps.sh build qt e2e fuzz windows
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure
+tests/e2e/linux_e2e.sh build/window/qt/zumetra
 scripts/sanitize.sh
 scripts/fuzz.sh 60
 scripts/test-windows.sh

@@ -8,14 +8,14 @@ set -uo pipefail
 [[ $# -eq 1 && -x $1 ]] || { echo "usage: $0 PATH/TO/zumetra" >&2; exit 2; }
 binary=$(readlink -f "$1")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tests/e2e/checks.sh
+source "$repo/tests/e2e/checks.sh"
 "$repo/scripts/deps.sh" qt e2e
 
 work=$(mktemp -d /tmp/zumetra-e2e.XXXXXX)
 shots=${ZUMETRA_E2E_SHOTS:-$work/shots}
 mkdir -p "$shots"
 chmod 755 "$work"
-passed=0
-failed=0
 pids=()
 
 cleanup() {
@@ -26,17 +26,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-check() {  # check NAME COMMAND...
-    local name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-        echo "ok   $name"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name"
-    fi
-}
 
 # The ruler runs as a plain user, so that an unwritable directory is really unwritable.
 runner=()
@@ -298,5 +287,4 @@ check "at 144 DPI the scale shows only its colour and the desktop's" \
 kill "$ruler_pid"
 
 [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+checks_summary

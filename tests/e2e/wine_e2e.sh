@@ -8,6 +8,8 @@ exe=$(realpath "${1:?usage: $0 path/to/zumetra.exe}")
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/wine_env.sh
 source "$here/wine_env.sh"
+# shellcheck source=tests/e2e/checks.sh
+source "$here/checks.sh"
 
 work=$(mktemp -d /tmp/zumetra-wine-e2e.XXXXXX)
 shots=${ZUMETRA_SHOTS:-$work/shots}
@@ -20,19 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-passed=0
-failed=0
-check() {
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "PASS $name"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $name"
-  fi
-}
 
 # Geometry of a 1024 x 768 screen at 96 DPI: 15 twips a pixel, the origin 700 twips in from
 # the bottom-right corner, ticks 300/220/120 twips long.
@@ -355,5 +344,4 @@ kill "$wm_pid" 2>/dev/null
 wait "$wm_pid" 2>/dev/null
 
 echo "screenshots in $shots ($(($(date +%s) - start)) s in all)"
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+checks_summary

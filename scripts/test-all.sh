@@ -7,6 +7,9 @@ cd "$root"
 
 scripts/deps.sh build qt e2e fuzz windows
 
+# Every C++ file as clang-format writes it.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure

@@ -317,8 +317,11 @@ set_dpi 96
 read -r tpp origin_x origin_y ox oy <<<"${saved_geometry[*]}"
 
 # --- With a window manager: what the program tells it about each window -----------------
-# Stacking and the taskbar belong to the window manager. (Click-through needs its absence:
-# its frames catch the input, so the checks above run without one.)
+# Stacking and the taskbar belong to the window manager. The mouse checks above run without
+# one because of Wine 8: under a window manager it takes the screen-sized ruler for a
+# full-screen window and confines the pointer to it, by a grab on an input-only window over
+# the whole screen, so no click can fall through; and a menu's own grab ends that grab while
+# the window stays, so after the first menu every press lands on it and is lost.
 openbox >/dev/null 2>&1 &
 wm_pid=$!
 wine_run reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1

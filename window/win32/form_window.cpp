@@ -179,6 +179,11 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONUP:
             Release(wParam);
             return 0;
+        case WM_CAPTURECHANGED:
+            // Whoever took the mouse (a menu, another program, a cancelled mode) gets the
+            // release, so the press that began here ends now.
+            form_.RaiseMouseUp(0);
+            return 0;
         case WM_HSCROLL:
             controls_->Scrolled(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
             return 0;

@@ -66,8 +66,15 @@ void FormWindow::ScheduleSync() {
         return;
     }
     syncPending_ = true;
+    // A show in between has synced already.
     QMetaObject::invokeMethod(
-        this, [this] { SyncNow(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (syncPending_) {
+                SyncNow();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 ChildWidgets& FormWindow::Children() {

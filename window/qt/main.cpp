@@ -1,10 +1,8 @@
-#include <fontconfig/fontconfig.h>
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <thread>
 
+#include "font_config.h"
 #include "program.h"
 #include "qt_platform.h"
 
@@ -16,9 +14,8 @@ int main(int argc, char** argv) {
     // One pixel is one device pixel: a fractional scale factor would blur the 1-pixel ticks.
     // Twips still follow the screen's logical DPI.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // Reading fontconfig's configuration is most of what the first text costs; it is done
-    // while Qt connects to the display, not after, when the ruler's labels need it.
-    std::thread fontConfig([] { FcInit(); });
+    // While Qt connects to the display, not after, when the ruler's labels need it.
+    std::thread fontConfig = zumetra::qt::ReadFontConfigBeside();
     QApplication application(argc, argv);
     fontConfig.join();
     // The program speaks Japanese whatever the locale, Qt's own dialogs included.

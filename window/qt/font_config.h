@@ -1,13 +1,29 @@
 #pragma once
 
+#include <latch>
 #include <thread>
 
 namespace zumetra::qt {
 
-// Starts reading fontconfig's configuration, most of what the first text drawn costs, on a
-// thread beside the caller; Qt's own FcInit later finds it done. The thread is kept off the
-// caller's processor: sharing it, the scheduler would often move the caller to another,
-// cold one, and the caller would lose more than the thread saves.
-std::thread ReadFontConfigBeside();
+// Reads the system's fonts on a thread beside the main one: fontconfig's configuration while
+// QApplication connects to the display, then Qt's font database as soon as the application
+// exists. The first text, the ruler's labels measured and drawn before its window is mapped,
+// finds both done. Made before the QApplication; Qt's font database is thread-safe.
+class FontReader {
+  public:
+    FontReader();
+    ~FontReader();
+    FontReader(const FontReader&) = delete;
+    FontReader& operator=(const FontReader&) = delete;
+
+    void ApplicationMade();
+    // Before the QApplication goes.
+    void Wait();
+
+  private:
+    std::latch applicationMade_{1};
+    bool told_ = false;
+    std::thread thread_;
+};
 
 }  // namespace zumetra::qt

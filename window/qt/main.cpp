@@ -14,10 +14,9 @@ int main(int argc, char** argv) {
     // One pixel is one device pixel: a fractional scale factor would blur the 1-pixel ticks.
     // Twips still follow the screen's logical DPI.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // While Qt connects to the display, not after, when the ruler's labels need it.
-    std::thread fontConfig = zumetra::qt::ReadFontConfigBeside();
+    zumetra::qt::FontReader fonts;
     QApplication application(argc, argv);
-    fontConfig.join();
+    fonts.ApplicationMade();
     // The program speaks Japanese whatever the locale, Qt's own dialogs included.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"),
@@ -27,5 +26,6 @@ int main(int argc, char** argv) {
     zumetra::qt::QtPlatform platform;
     zumetra::Program program(platform);
     program.Start();
+    fonts.Wait();
     return application.exec();
 }

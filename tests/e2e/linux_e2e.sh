@@ -121,6 +121,12 @@ menu() {  # menu X Y KEYS...: right press on the ruler, then keys in the context
     for key in "$@"; do xdotool key "$key"; sleep 0.15; done
     sleep 0.3
 }
+wm_state_has() {  # wm_state_has WINDOW STATE...: its _NET_WM_STATE holds all of them
+    local states
+    states=$(xprop -id "$1" _NET_WM_STATE)
+    shift
+    for state in "$@"; do [[ $states == *"_NET_WM_STATE_$state"[,]* || $states == *"_NET_WM_STATE_$state" ]] || return 1; done
+}
 ended_with() {  # ended_with STATUS: the ruler ended by itself with that status
     local status=0
     for _ in $(seq 30); do kill -0 "$ruler_pid" 2>/dev/null || break; sleep 0.1; done
@@ -172,6 +178,9 @@ check "a right press on the scroll bar opens no menu" test "$(visible_windows)" 
 # The rest runs under a window manager, which takes the ruler over as it stands.
 start_window_manager
 
+check "the window manager takes the ruler over off the taskbar and above other windows" \
+    wm_state_has "$ruler" SKIP_TASKBAR SKIP_PAGER ABOVE
+
 # Spacing: the right arrow narrows the ticks by one twip a click.
 for _ in 1 2 3; do xdotool mousemove $((origin_x + 17)) $((origin_y + 15)) click 1; sleep 0.2; done
 last=spacing
@@ -204,6 +213,7 @@ box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | he
 check "the version item shows the version box" test -n "$box"
 last=version
 shot $last
+check "the version box is listed on the taskbar" not wm_state_has "$box" SKIP_TASKBAR
 xdotool windowactivate --sync "$box" key Escape
 sleep 0.3
 check "Escape leaves the version box open" bash -c "xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
@@ -228,6 +238,9 @@ last=dragged
 shot $last
 check "the dragged ruler follows the pointer" \
     pixels_are $((tick_x - 100)) $((origin_y - 40)) 0,0,0 $((grab_x - 100)) $((grab_y - 50)) 255,128,0
+
+check "after presses have raised it the ruler is still off the taskbar and above" \
+    wm_state_has "$ruler" SKIP_TASKBAR SKIP_PAGER ABOVE
 
 # An ordinary window over the ruler stays below it.
 convert -size 300x200 'xc:rgb(200,0,200)' "$work/other.png"

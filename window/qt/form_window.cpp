@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "qt_convert.h"
+#include "x11_taskbar.h"
 
 namespace zumetra::qt {
 namespace {
@@ -58,7 +59,6 @@ FormWindow::FormWindow(tk::Form& form)
         // A framed window starts where the window manager puts new windows.
         resize(size);
     }
-    handle_ = static_cast<tk::WindowHandle>(winId());
 }
 
 void FormWindow::ScheduleSync() {
@@ -66,8 +66,15 @@ void FormWindow::ScheduleSync() {
         return;
     }
     syncPending_ = true;
+    // A show in between has synced already.
     QMetaObject::invokeMethod(
-        this, [this] { SyncNow(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (syncPending_) {
+                SyncNow();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 ChildWidgets& FormWindow::Children() {
@@ -99,6 +106,9 @@ void FormWindow::SyncNow() {
 void FormWindow::ShowNow() {
     Children();
     SyncNow();
+    if (!form_.ShowInTaskbar) {
+        KeepOffTaskbar(*this);
+    }
     show();
 }
 
@@ -113,12 +123,21 @@ void FormWindow::FollowModel() {
     }
 }
 
-// The window manager learns of the change without the window being unmapped.
 void FormWindow::RaiseTopMost() {
     Qt::WindowFlags flags = windowFlags() | Qt::WindowStaysOnTopHint;
     if (flags != windowFlags()) {
-        overrideWindowFlags(flags);
-        windowHandle()->setFlags(flags);
+        if (isVisible()) {
+            // The window manager learns of the change without the window being unmapped.
+            overrideWindowFlags(flags);
+            windowHandle()->setFlags(flags);
+            if (!form_.ShowInTaskbar) {
+                KeepOffTaskbar(*this);
+            }
+        } else {
+            // A hidden window gets the flag when its native window is made, at the next show:
+            // one made before would be made anew inside the show, losing the states set on it.
+            setWindowFlags(flags);
+        }
     }
     raise();
 }

@@ -18,7 +18,9 @@ class FormWindow : public QDialog {
     explicit FormWindow(tk::Form& form);
 
     tk::Form& Form() const { return form_; }
-    tk::WindowHandle Handle() const { return handle_; }
+    // What the handlers name the window by: the window itself, as its native window is made
+    // only when it is first shown, so that a form that stays hidden costs no native window.
+    tk::WindowHandle Handle() const { return reinterpret_cast<tk::WindowHandle>(this); }
     Surface& Paintable() { return surface_; }
     // The widgets of the windowed controls, made when the window is first shown: a window
     // that stays hidden, as the version box mostly does, never pays for them.
@@ -54,7 +56,6 @@ class FormWindow : public QDialog {
     tk::Form& form_;
     Surface surface_;
     std::optional<ChildWidgets> children_;
-    tk::WindowHandle handle_;
     bool syncPending_ = false;
 };
 

@@ -2,6 +2,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "font_config.h"
 #include "program.h"
 #include "qt_platform.h"
 
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
     // One pixel is one device pixel: a fractional scale factor would blur the 1-pixel ticks.
     // Twips still follow the screen's logical DPI.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    zumetra::qt::FontReader fonts;
     QApplication application(argc, argv);
+    fonts.ApplicationMade();
     // The program speaks Japanese whatever the locale, Qt's own dialogs included.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"),
@@ -23,5 +26,6 @@ int main(int argc, char** argv) {
     zumetra::qt::QtPlatform platform;
     zumetra::Program program(platform);
     program.Start();
+    fonts.Wait();
     return application.exec();
 }

@@ -6,7 +6,7 @@ namespace {
 constexpr std::int16_t kLeft = tk::vbLeftButton;
 constexpr std::int16_t kRight = tk::vbRightButton;
 constexpr std::int16_t kMiddle = tk::vbMiddleButton;
-constexpr std::int16_t kShift = 1;
+constexpr std::int16_t kShift = tk::vbShiftMask;
 
 class MouseTest : public RulerTest {
   protected:
@@ -48,7 +48,7 @@ TEST_F(MouseTest, OnlyTheLeftButtonAloneDrags) {
 TEST_F(MouseTest, RightPressOpensTheMenuAndKeepsTheAnchor) {
     form1().RaiseMouseDown(kLeft, 0, 14000, 10000);
     form1().RaiseMouseUp(0);
-    form1().RaiseMouseDown(kRight, 2, SquareX(), SquareY());  // with Ctrl held
+    form1().RaiseMouseDown(kRight, tk::vbCtrlMask, SquareX(), SquareY());
     EXPECT_EQ(platform.popups, std::vector<std::string>{"mnMenu"});
     EXPECT_EQ(state().DragX, model::RulerValue(14000.0f));
     EXPECT_EQ(state().DragY, model::RulerValue(10000.0f));

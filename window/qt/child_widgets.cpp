@@ -67,11 +67,7 @@ class Creation : public tk::ControlVisitor {
         auto* widget = new QPushButton(&parent_);
         widget->setAutoDefault(false);
         widget->setDefault(button.Default);
-        QObject::connect(widget, &QPushButton::clicked, [&button] {
-            if (button.Click) {
-                button.Click();
-            }
-        });
+        QObject::connect(widget, &QPushButton::clicked, [&button] { button.Press(); });
         created = widget;
     }
     void Visit(tk::Label& label) override {

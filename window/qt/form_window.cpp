@@ -39,9 +39,9 @@ std::int16_t ButtonsOf(Qt::MouseButtons buttons) {
 }
 
 std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
-    return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) |
-                                     (modifiers & Qt::ControlModifier ? 2 : 0) |
-                                     (modifiers & Qt::AltModifier ? 4 : 0));
+    return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? tk::vbShiftMask : 0) |
+                                     (modifiers & Qt::ControlModifier ? tk::vbCtrlMask : 0) |
+                                     (modifiers & Qt::AltModifier ? tk::vbAltMask : 0));
 }
 
 FormWindow::FormWindow(tk::Form& form)
@@ -182,14 +182,8 @@ void FormWindow::closeEvent(QCloseEvent* event) {
 
 // Escape presses the form's cancel button; without one it does nothing.
 void FormWindow::reject() {
-    for (tk::Control* control : form_.Controls()) {
-        auto* button = dynamic_cast<tk::CommandButton*>(control);
-        if (button != nullptr && button->Cancel && button->Visible) {
-            if (button->Click) {
-                button->Click();
-            }
-            return;
-        }
+    if (tk::CommandButton* button = form_.CancelButton()) {
+        button->Press();
     }
 }
 

@@ -48,6 +48,12 @@ void HScrollBar::PropertyChanged() {
     SetValue(Value);
 }
 
+void CommandButton::Press() {
+    if (Click) {
+        Click();
+    }
+}
+
 bool CommonDialog::ShowColor() {
     std::optional<tk::Color> chosen = Parent().Platform().ShowColorDialog(Parent(), Color);
     if (chosen) {

@@ -159,6 +159,9 @@ class CommandButton : public BoxControl {
     bool Default = false;  // Enter presses it
     bool Cancel = false;   // Escape presses it
     std::function<void()> Click;
+
+    // Raises Click, if the button has a command.
+    void Press();
 };
 
 // The colour dialog: has no visible part of its own.

@@ -95,6 +95,27 @@ void Form::PopupMenu(MenuItem& menu) {
     capture_ = Capture::None;
 }
 
+namespace {
+
+CommandButton* ButtonWhere(const std::vector<Control*>& controls, bool CommandButton::*flag) {
+    for (Control* control : controls) {
+        auto* button = dynamic_cast<CommandButton*>(control);
+        if (button != nullptr && button->*flag && button->Visible) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CommandButton* Form::DefaultButton() const {
+    return ButtonWhere(controls_, &CommandButton::Default);
+}
+CommandButton* Form::CancelButton() const {
+    return ButtonWhere(controls_, &CommandButton::Cancel);
+}
+
 Control* Form::ControlAt(float x, float y) const {
     Pixels pixels(twipsPerPixel_);
     HitTest test(pixels, static_cast<int>(std::floor(x / twipsPerPixel_)),

@@ -17,6 +17,10 @@ enum class BorderStyle { None, Sizable };
 inline constexpr std::int16_t vbLeftButton = 1;
 inline constexpr std::int16_t vbRightButton = 2;
 inline constexpr std::int16_t vbMiddleButton = 4;
+// The keys held, as events report them in Shift.
+inline constexpr std::int16_t vbShiftMask = 1;
+inline constexpr std::int16_t vbCtrlMask = 2;
+inline constexpr std::int16_t vbAltMask = 4;
 
 // A window with its controls. The derived form builds its controls in its constructor and
 // overrides the event handlers it needs.
@@ -71,6 +75,9 @@ class Form : public PropertyOwner {
     const std::vector<Control*>& Controls() const { return controls_; }
     tk::Platform& Platform() const { return platform_; }
     float TwipsPerPixel() const { return twipsPerPixel_; }
+    // The visible button that Enter (Default) or Escape (Cancel) presses; null for none.
+    CommandButton* DefaultButton() const;
+    CommandButton* CancelButton() const;
     // The topmost visible control under a point of the client area, in twips; null for none.
     Control* ControlAt(float x, float y) const;
 

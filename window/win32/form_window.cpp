@@ -35,8 +35,9 @@ std::int16_t ButtonsOf(WPARAM keys) {
 }
 
 std::int16_t ShiftOf(WPARAM keys) {
-    return static_cast<std::int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
-                                     ((GetKeyState(VK_MENU) < 0) ? 4 : 0));
+    return static_cast<std::int16_t>(((keys & MK_SHIFT) ? tk::vbShiftMask : 0) |
+                                     ((keys & MK_CONTROL) ? tk::vbCtrlMask : 0) |
+                                     ((GetKeyState(VK_MENU) < 0) ? tk::vbAltMask : 0));
 }
 
 // The buttons held now, after whatever a handler ran (a menu takes the release itself).

@@ -132,17 +132,14 @@ void NativeControls::Scrolled(HWND window, int request, int thumb) {
 }
 
 void NativeControls::Command(int id) {
-    tk::CommandButton* pressed = nullptr;
+    tk::CommandButton* pressed = id == IDOK       ? form_.DefaultButton()
+                                 : id == IDCANCEL ? form_.CancelButton()
+                                                  : nullptr;
     if (auto found = buttons_.find(id); found != buttons_.end()) {
         pressed = found->second;
     }
-    for (auto& [buttonId, button] : buttons_) {
-        if ((id == IDOK && button->Default) || (id == IDCANCEL && button->Cancel)) {
-            pressed = button;
-        }
-    }
-    if (pressed != nullptr && pressed->Click) {
-        pressed->Click();
+    if (pressed != nullptr) {
+        pressed->Press();
     }
 }
 

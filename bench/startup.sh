@@ -7,14 +7,11 @@ build=$(readlink -f "$1")
 runs=${2:-15}
 "$(dirname "$0")/../scripts/deps.sh" qt e2e bench
 
-for n in 50 51 52 53 54 55 56 57 58 59; do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=":$n"; break; }
-done
-export DISPLAY=${display:?no free display in :50-:59}
+# shellcheck source=tests/e2e/xvfb.sh
+source "$(dirname "$0")/../tests/e2e/xvfb.sh"
 work=$(mktemp -d)
-Xvfb "$DISPLAY" -screen 0 1920x1080x24 -dpi 96 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb; rm -rf "$work"' EXIT
+xvfb_start -screen 0 1920x1080x24 -dpi 96 -noreset
+trap 'xvfb_stop; rm -rf "$work"' EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export XDG_RUNTIME_DIR=$work
 

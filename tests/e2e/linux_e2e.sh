@@ -42,15 +42,11 @@ as_user_dir "$work/runtime"
 chmod 700 "$work/runtime"
 install -m 755 "$binary" "$work/zumetra"
 
-# A free display of our range.
-for n in 50 51 52 53 54 55 56 57 58 59; do
-    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { display=":$n"; break; }
-done
-[[ -n ${display:-} ]] || { echo "no free display in :50-:59" >&2; exit 1; }
-export DISPLAY=$display
 width=1024 height=768
-Xvfb "$DISPLAY" -screen 0 ${width}x${height}x24 -dpi 96 -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
+# shellcheck source=tests/e2e/xvfb.sh
+source "$repo/tests/e2e/xvfb.sh"
+xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
+pids+=("$XVFB_PID")
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The desktop: a known colour behind the ruler.

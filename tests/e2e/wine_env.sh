@@ -1,7 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the Wine test scripts: a fresh, quiet, offline Wine prefix and an X display.
-#   wine_env_start PREFIX_DIR   makes the prefix (Xvfb on a free display in :60-:69 first)
+#   wine_env_start PREFIX_DIR   makes the prefix (Xvfb on a free display first)
 #   wine_env_stop               ends what wine_env_start started
+
+# shellcheck source=tests/e2e/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
@@ -16,24 +19,10 @@ wine_run() {
   fi
 }
 
-wine_free_display() {
-  local n
-  for n in 60 61 62 63 64 65 66 67 68 69; do
-    if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then
-      echo ":$n"
-      return 0
-    fi
-  done
-  return 1
-}
-
 wine_env_start() {
   export WINEPREFIX=$1
-  DISPLAY=$(wine_free_display) || { echo "no free display in :60-:69" >&2; return 1; }
-  export DISPLAY
   # A white root, so that what the ruler keys out shows as white.
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -dpi 96 -wr -nolisten tcp >/dev/null 2>&1 &
-  WINE_XVFB_PID=$!
+  xvfb_start -screen 0 1024x768x24 -dpi 96 -wr || return 1
   local _
   for _ in $(seq 50); do
     xdpyinfo >/dev/null 2>&1 && break
@@ -59,6 +48,5 @@ wine_env_start() {
 
 wine_env_stop() {
   wineserver -k >/dev/null 2>&1 || true
-  [[ -n "${WINE_XVFB_PID:-}" ]] && kill "$WINE_XVFB_PID" 2>/dev/null
-  wait "${WINE_XVFB_PID:-}" 2>/dev/null || true
+  xvfb_stop
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit and handler suites, the sanitizer build, the
-# settings-reader fuzzer, the Linux program end to end, and the Windows build under Wine.
+# settings-reader fuzzer, the Linux program end to end (also under the window managers and
+# compositors of the common desktops), and the Windows build under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-scripts/deps.sh build qt e2e fuzz windows
+scripts/deps.sh build qt e2e fuzz windows desktops
 
 # Every C++ file as clang-format writes it.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
@@ -14,6 +15,7 @@ cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure
 tests/e2e/linux_e2e.sh build/window/qt/zumetra
+tests/e2e/desktops_e2e.sh build/window/qt/zumetra
 scripts/sanitize.sh
 scripts/fuzz.sh 60
 scripts/test-windows.sh

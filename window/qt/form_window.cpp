@@ -7,15 +7,24 @@
 #include <QWindow>
 
 #include "qt_convert.h"
+#include "x11_shadow.h"
+#include "x11_stacking.h"
 #include "x11_taskbar.h"
 
 namespace zumetra::qt {
 namespace {
 
+// A borderless form is left to itself: a window manager would only get in its way, taking a
+// screen-sized window for a maximised one that must not move, fitting it between panels and
+// stacking panels over it. Such a form places and stacks itself, and has no taskbar entry.
+bool IsUnmanaged(const tk::Form& form) {
+    return form.BorderStyle == tk::BorderStyle::None;
+}
+
 Qt::WindowFlags FlagsFor(const tk::Form& form) {
     Qt::WindowFlags flags = form.ShowInTaskbar ? Qt::Window : Qt::Tool;
-    if (form.BorderStyle == tk::BorderStyle::None) {
-        return flags | Qt::FramelessWindowHint;
+    if (IsUnmanaged(form)) {
+        return flags | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     }
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (form.ControlBox) {
@@ -47,6 +56,12 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
 FormWindow::FormWindow(tk::Form& form)
     : QDialog(nullptr, FlagsFor(form)), form_(form), surface_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (IsUnmanaged(form)) {
+        // A visual with an alpha channel, though every pixel shown is painted opaque: mutter
+        // draws no shadow around such a window, where around a shaped one it would blur every
+        // tick.
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     setModal(false);
     if (form.Icon != nullptr) {
         setWindowIcon(QPixmap::fromImage(ToQImage(*form.Icon)));
@@ -106,7 +121,9 @@ void FormWindow::SyncNow() {
 void FormWindow::ShowNow() {
     Children();
     SyncNow();
-    if (!form_.ShowInTaskbar) {
+    if (IsUnmanaged(form_)) {
+        DrawNoShadow(*this);
+    } else if (!form_.ShowInTaskbar) {
         KeepOffTaskbar(*this);
     }
     show();
@@ -124,6 +141,13 @@ void FormWindow::FollowModel() {
 }
 
 void FormWindow::RaiseTopMost() {
+    if (IsUnmanaged(form_)) {
+        if (!staysAbove_) {
+            staysAbove_ = std::make_unique<X11StaysAbove>(*this);
+        }
+        raise();
+        return;
+    }
     Qt::WindowFlags flags = windowFlags() | Qt::WindowStaysOnTopHint;
     if (flags != windowFlags()) {
         if (isVisible()) {

@@ -18,5 +18,6 @@ inline constexpr std::uint32_t SWP_NOMOVE = 2;
 // Why a form is asked to close.
 inline constexpr std::int16_t vbFormControlMenu = 0;  // the user, by the close button
 inline constexpr std::int16_t vbAppWindows = 2;       // the session is ending
+inline constexpr std::int16_t vbAppTaskManager = 3;   // a task manager or a signal ends it
 
 }  // namespace zumetra::tk

@@ -10,7 +10,7 @@ declare -A groups=(
   [bench]="pkgconf libxcb1-dev hyperfine time"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
-  [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon"
+  [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
 )
 
 wanted=()

@@ -64,8 +64,9 @@ start_desktop() {  # start_desktop NAME: Xvfb, a desktop colour, a session bus, 
     xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
     pids+=("$XVFB_PID")
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    convert -size ${width}x${height} 'xc:rgb(0,128,128)' "$work/desk.png"
-    display -window root "$work/desk.png"
+    # A plain colour, not a picture: picom leaves the trail of every moved window on a root
+    # picture that no wallpaper property names.
+    xsetroot -solid '#008080'
     local bus wm
     bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
     DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")

@@ -64,8 +64,8 @@ start_desktop() {  # start_desktop NAME: Xvfb, a desktop colour, a session bus, 
     xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
     pids+=("$XVFB_PID")
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    # A plain colour, not a picture: picom leaves the trail of every moved window on a root
-    # picture that no wallpaper property names.
+    # A plain colour, not a picture: on a root picture that no wallpaper property names,
+    # picom leaves the trail of every window moved.
     xsetroot -solid '#008080'
     local bus wm
     bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
@@ -83,7 +83,10 @@ start_desktop() {  # start_desktop NAME: Xvfb, a desktop colour, a session bus, 
     pids+=($!)
     for _ in $(seq 100); do wm_runs && break; sleep 0.1; done
     if [[ $1 == openbox-picom ]]; then
-        "${as_user[@]}" picom --backend xrender -c >"$work/picom.log" 2>&1 &
+        # The test's own windows cast no shadow, so that no shade on the screen comes from
+        # anything but the ruler.
+        "${as_user[@]}" picom --backend xrender -c --shadow-exclude "class_i ^= 'display'" \
+            --shadow-exclude "class_i = 'tint2'" >"$work/picom.log" 2>&1 &
         pids+=($!)
     fi
     # Compositing managers start painting a moment after they took the screen.

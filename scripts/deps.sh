@@ -10,7 +10,7 @@ declare -A groups=(
   [bench]="pkgconf libxcb1-dev hyperfine time"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
-  [package]="dpkg-dev binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip"
+  [package]="dpkg-dev binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils"
 )
 
 wanted=()

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the packages and checks what a user gets from them.
 #   Debian: the files, the control fields, the desktop entry, the AppStream metadata, the
-#   icons against their source; as root also installed with apt-get, started on a virtual
-#   display and removed again.
+#   icons against their source, `cmake --install` after building only the program; as root
+#   also installed with apt-get, started on a virtual display, ended and purged again.
 #   Windows: the zip, the executable in it (stripped, small, its version, nothing newer than
-#   Windows 7 imported, its manifest) and its icon's sizes.
+#   Windows 7 imported, its manifest, the sizes of its icon) and its guide.
 # Usage: scripts/test-packages.sh [LINUX_BUILD [WINDOWS_BUILD]]   (default build, build-win)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -190,9 +190,9 @@ supported_os() {
     done
 }
 check "its manifest lists Windows 7, 8, 8.1 and 10/11" supported_os
+wrestool -x -t 14 "$exe" >"$work/exe.ico"
 check "its icon holds 16, 24, 32, 48 and 256 pixels" test \
-    "$(identify -format '%wx%h ' "$build_win/window/win32/zumetra.ico")" \
-    == "16x16 24x24 32x32 48x48 256x256 "
+    "$(identify -format '%wx%h ' "$work/exe.ico")" == "16x16 24x24 32x32 48x48 256x256 "
 guide=$work/zip/$folder/README.txt
 check "README.txt is UTF-8 with a byte-order mark and Windows line ends" bash -c \
     "[[ \$(head -c 3 '$guide' | od -An -tx1) == ' ef bb bf' ]] && iconv -f UTF-8 -t UTF-8 '$guide' >/dev/null && ! grep -qv \$'\\r\$' '$guide'"

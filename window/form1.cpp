@@ -4,6 +4,7 @@
 #include "program.h"
 #include "settings_file.h"
 #include "settings_text.h"
+#include "user32.h"
 
 namespace zumetra {
 
@@ -49,8 +50,8 @@ void Form1::Form_Load() {
         Label2[k].BackColor = KeyColor;
     }
 
-    Platform().SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
-    Platform().SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
+    SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
+    SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
     RaiseToTop();
 
     if (!(FileExists() && FileRead())) {
@@ -180,7 +181,7 @@ void Form1::ShowScales(model::ScaleVisibility visible) {
 }
 
 void Form1::RaiseToTop() {
-    Platform().SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
+    SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
 }
 
 void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) {

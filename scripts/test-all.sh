@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit and handler suites, the sanitizer build, the
 # settings-reader fuzzer, the Linux program end to end (also under the window managers and
-# compositors of the common desktops), and the Windows build under Wine.
+# compositors of the common desktops), the Windows build under Wine, and the Debian package and
+# the Windows zip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-scripts/deps.sh build qt e2e fuzz windows desktops
+scripts/deps.sh build qt e2e fuzz windows package desktops
 
 # Every C++ file as clang-format writes it.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
@@ -19,3 +20,4 @@ tests/e2e/desktops_e2e.sh build/window/qt/zumetra
 scripts/sanitize.sh
 scripts/fuzz.sh 60
 scripts/test-windows.sh
+scripts/test-packages.sh

@@ -185,6 +185,22 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONUP:
             Release(wParam);
             return 0;
+        case WM_KEYDOWN:
+            KeyDown(wParam);
+            return 0;
+        // F10 would start the keyboard menu mode of a window that has no menu, and Alt with
+        // a key is still the window system's (Alt+F4 closes).
+        case WM_SYSKEYDOWN:
+            KeyDown(wParam);
+            if (wParam == VK_F10) {
+                return 0;
+            }
+            break;
+        case WM_SYSKEYUP:
+            if (wParam == VK_F10) {
+                return 0;
+            }
+            break;
         case WM_CAPTURECHANGED:
             // Whoever took the mouse (a menu, another program, a cancelled mode) gets the
             // release, so the press that began here ends now.
@@ -280,6 +296,13 @@ void FormWindow::Press(std::int16_t button, WPARAM keys) {
 void FormWindow::Motion(WPARAM keys) {
     tk::TwipsPoint at = ClientTwips(MessagePoint());
     form_.RaiseMouseMove(ButtonsOf(keys), ShiftOf(keys), at.x, at.y);
+}
+
+// Windows' virtual keys are the key codes themselves.
+void FormWindow::KeyDown(WPARAM key) {
+    form_.RaiseKeyDown(static_cast<std::int16_t>(key),
+                       tk::ShiftCode(GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                                     GetKeyState(VK_MENU) < 0));
 }
 
 void FormWindow::Release(WPARAM keys) {

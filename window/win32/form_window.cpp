@@ -260,9 +260,11 @@ void FormWindow::InvalidateChanges() {
     listed_ = std::move(now);
 }
 
-// Double-buffered, so that a relayout of many controls shows as one change; only the
-// invalidated part is painted and copied.
+// Double-buffered, so that a relayout of many controls shows as one change. Only the
+// invalidated region is painted, and the screen takes only that region of the copy.
 void FormWindow::Paint() {
+    HRGN dirty = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(window_, dirty, FALSE);
     PAINTSTRUCT paint;
     HDC screen = BeginPaint(window_, &paint);
     RECT client;
@@ -270,11 +272,12 @@ void FormWindow::Paint() {
     HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
     FormPainter painter(buffer,
                         {platform_.Fonts(), platform_.Icons(), platform_.Brushes(), !keyedOut_});
-    painter.Paint(tk::PaintListOf(form_, tk::PaintScope::AllButNative), paint.rcPaint);
-    const RECT& dirty = paint.rcPaint;
-    BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
-           buffer, dirty.left, dirty.top, SRCCOPY);
+    painter.Paint(tk::PaintListOf(form_, tk::PaintScope::AllButNative), dirty);
+    const RECT& bounds = paint.rcPaint;
+    BitBlt(screen, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+           buffer, bounds.left, bounds.top, SRCCOPY);
     EndPaint(window_, &paint);
+    DeleteObject(dirty);
 }
 
 tk::TwipsPoint FormWindow::ClientTwips(POINT screen) const {

@@ -231,12 +231,17 @@ void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
     }
 }
 
-// The ruler has no close button, but a window manager's close (Alt+F4) or the end of the
-// session can still ask it to close. Unloading it would leave the program running with
-// nothing on screen, so a close ends the program the way the exit command does, settings saved.
-void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t) {
+// The ruler has no close button, but a window manager's close (Alt+F4), the end of the
+// session, a signal or the display going away can still ask it to close. Unloading it would
+// leave the program running with nothing on screen, so a close ends the program the way the
+// exit command does, settings saved; only a close by the user may wait for an answer.
+void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) {
     Cancel = 1;
-    program_.form2().mnEnd_Click();
+    if (UnloadMode == tk::vbFormControlMenu) {
+        program_.form2().mnEnd_Click();
+    } else {
+        program_.SaveAndEnd(Program::Ending::Unattended);
+    }
 }
 
 }  // namespace zumetra

@@ -16,6 +16,7 @@ inline constexpr std::int16_t vbAltMask = 4;
 // Why a form is asked to close.
 inline constexpr std::int16_t vbFormControlMenu = 0;  // the user, by the close button
 inline constexpr std::int16_t vbAppWindows = 2;       // the session is ending
+inline constexpr std::int16_t vbAppTaskManager = 3;   // a task manager or a signal ends it
 
 // The Button and Shift arguments of an event from what a platform reads off its native event.
 constexpr std::int16_t ButtonCode(bool left, bool right, bool middle) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a group of tasks needs, when any is missing.
-# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package,
+# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy,
 #                                    desktops)
 set -euo pipefail
 
@@ -13,6 +13,7 @@ declare -A groups=(
   [fuzz]="clang libclang-rt-14-dev"
   [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
   [package]="dpkg-dev binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils"
+  [tidy]="clang-tidy"
 )
 
 wanted=()

@@ -3,8 +3,8 @@
 # with and without a bottom panel that reserves its height: the ruler maps at its full size
 # and place, no manager takes it over, it stays above raised and activated windows and above
 # the panel, its gaps stay see-through and click-through with no shadow or dimming, the menu
-# opens at the press, a drag follows the pointer exactly, partly off the screen too, and exit
-# saves the place the drag left it at.
+# opens at the press, a drag follows the pointer exactly, partly off the screen too, the press
+# gives it the keyboard, and exit saves the place it was moved to.
 # Usage: tests/e2e/desktops_e2e.sh PATH/TO/zumetra [DESKTOP...]
 #   desktops: openbox xfwm4 xfwm4-compositor kwin mutter openbox-picom (all when none given)
 set -uo pipefail
@@ -209,10 +209,14 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
     check "$name: a drag partly off the screen too" ruler_is_at $far_dx $far_dy
     check "$name: ...where the ruler stays visible, above everything" \
         pixels_are "$grab_x" "$grab_y" 255,128,0
+    # The press gave the ruler the keyboard, though no window manager hands it the focus.
+    xdotool key Left
+    sleep 0.3
+    check "$name: the left arrow then moves it a pixel" ruler_is_at $((far_dx - 1)) $far_dy
 
     menu "$grab_x" "$grab_y" x
     check "$name: exit ends the program with status 0" ended_with 0
-    check "$name: exit saves the dragged place" saved_place $far_dx $far_dy
+    check "$name: exit saves the place it was moved to" saved_place $((far_dx - 1)) $far_dy
     stop_desktop
 }
 

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
 # Sourced by the end-to-end scripts of the Linux program: a work directory, the ruler run as a
 # plain user, screenshots and their pixels, the ruler's windows. The sourcing script sets
 # `binary` first and adds the processes it starts to `pids`.

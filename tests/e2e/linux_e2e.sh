@@ -232,6 +232,10 @@ check "at 144 DPI the scale shows only its colour and the desktop's" \
 check "at 144 DPI and any scale factor the window still covers the screen pixel for pixel" \
     test "$(ruler_geometry)" == "0,0 ${width}x${height}"
 kill "$ruler_pid"
+ended_with 0 >/dev/null
+
+# shellcheck source=tests/e2e/linux_settings_e2e.sh
+source "$repo/tests/e2e/linux_settings_e2e.sh"
 
 # --- No X display: one line saying what is missing, a plain failure, no abort. ---
 no_display() {  # no_display EXPECTED-TEXT ENVIRONMENT...

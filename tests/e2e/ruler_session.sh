@@ -4,8 +4,9 @@
 # `binary` first and adds the processes it starts to `pids`.
 #   session_begin           the work directory $work, the user, $shots
 #   start_ruler DIR [VAR=VALUE...]
-#                           starts the ruler there (with those environment variables) and
-#                           waits for its window: $ruler, $ruler_pid
+#                           starts the ruler there (with those environment variables, under
+#                           the command in $ruler_wrapper if any) and waits for its window:
+#                           $ruler, $ruler_pid
 #   shot NAME               a screenshot, the one that `pixel` and friends look at
 #   ended_with STATUS       the ruler ended by itself with that status
 
@@ -44,10 +45,11 @@ as_user_dir() {  # a directory the ruler's user owns
 }
 
 
+ruler_wrapper=()  # a command the ruler runs under, as its user
 start_ruler() {
     local dir=$1
     shift
-    (cd "$dir" && exec "${runner[@]}" env HOME="$dir" XDG_RUNTIME_DIR="$work/runtime" "$@" "$work/zumetra") \
+    (cd "$dir" && exec "${runner[@]}" "${ruler_wrapper[@]}" env HOME="$dir" XDG_RUNTIME_DIR="$work/runtime" "$@" "$work/zumetra") \
         >>"$work/zumetra.log" 2>&1 &
     ruler_pid=$!
     pids+=("$ruler_pid")

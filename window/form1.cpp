@@ -54,81 +54,70 @@ void Form1::Form_Load() {
     RaiseToTop();
 
     if (!(FileExists() && FileRead())) {
-        TakeDefaults();
+        model::StoreFallbacks(State());
     }
+    model::Settings settings;
+    model::ApplyStoredSettings(State(), settings);
+    // An orientation the ruler does not know has become "both", and exit saves that.
+    State().bdType = settings.bdType;
+    CheckSettingItems(settings);
 
     HScroll1.Min = model::kMaxSpacing;
     HScroll1.Max = model::kMinSpacing;
-    HScroll1.Value = model::SpacingSetting(State().bdWidth);
+    HScroll1.Value = settings.bdWidth;
     HScroll1.Move(OriginX, OriginY + 150, 300, 150);
 
     ShowScales(model::VisibilityFor(State().bdType));
 
-    LayOut(
-        TickStyle{model::ColorSetting(State().bdColor), model::ThicknessSetting(State().bdSize)});
+    LayOut(TickStyle{settings.bdColor, settings.bdSize});
 
     Shape1.Move(OriginX, OriginY, 300, 300);
 }
 
-void Form1::TakeDefaults() {
-    State().bdWidth = model::RulerDefaults::bdWidth;
-    State().bdColor = model::RulerDefaults::bdColor;
-    State().bdType = std::string(model::RulerDefaults::bdType);
-    State().bdSize = model::RulerDefaults::bdSize;
+// The menu has items for the three orientations and the thicknesses 1 to 5 only.
+void Form1::CheckSettingItems(const model::Settings& settings) {
     Form2& form2 = program_.form2();
-    form2.mnHUTOSA1.Checked = true;
-    form2.mnBoth.Checked = true;
+    tk::MenuItem& orientation = settings.bdType == model::kBoth   ? form2.mnBoth
+                                : settings.bdType == model::kYoko ? form2.mnYoko
+                                                                  : form2.mnTate;
+    orientation.Checked = true;
+    if (settings.bdSize >= 1 && settings.bdSize <= 5) {
+        form2.ThicknessItem(settings.bdSize).Checked = true;
+    }
 }
 
 bool Form1::FileExists() {
     return model::SettingsFileExists();
 }
 
+// The kept settings stay texts until the start-up applies them; the window goes to the last
+// saved position that converts.
 bool Form1::FileRead() {
     std::optional<std::string> text = model::ReadSettingsFile();
     if (!text) {
         return false;
     }
+    model::Settings place;
+    place.WindowX = Left;
+    place.WindowY = Top;
     for (const model::SettingLine& line : model::ParseSettings(*text)) {
-        if (line.entry->field != nullptr) {
-            State().*(line.entry->field) = line.value;
-        } else if (auto position = model::ParseDecimal(line.value)) {
-            if (line.entry->key == model::SettingKey::WindowX) {
-                Left = *position;
-            } else {
-                Top = *position;
-            }
+        if (line.key->stored != nullptr) {
+            State().*line.key->stored = line.value;
+        } else {
+            line.key->take(line.value, place);
         }
     }
-    TakeSettingsFromFile();
+    Move(place.WindowX, place.WindowY);
     return true;
 }
 
-// Check marks for the settings read from the file. An orientation the ruler does not know
-// would leave nothing visible, so it becomes "both".
-void Form1::TakeSettingsFromFile() {
-    if (!model::IsOrientation(State().bdType)) {
-        State().bdType = std::string(model::kBoth);
-    }
-    Form2& form2 = program_.form2();
-    std::string type = State().bdType.ToText();
-    tk::MenuItem& orientation = type == model::kBoth   ? form2.mnBoth
-                                : type == model::kYoko ? form2.mnYoko
-                                                       : form2.mnTate;
-    orientation.Checked = true;
-    std::int16_t thickness = model::ThicknessSetting(State().bdSize);
-    if (thickness >= 1 && thickness <= 5) {
-        form2.ThicknessItem(thickness).Checked = true;
-    }
-}
-
 std::error_code Form1::FileSave() {
-    model::SavedSettings settings{Left,
-                                  Top,
-                                  State().bdType.ToText(),
-                                  Line1[0].BorderColor,
-                                  HScroll1.Value,
-                                  Line1[0].BorderWidth};
+    model::Settings settings{Left,
+                             Top,
+                             State().bdType.ToText(),
+                             Line1[0].BorderColor,
+                             HScroll1.Value,
+                             Line1[0].BorderWidth};
     return model::WriteSettingsFile(model::FormatSettings(settings));
 }
 

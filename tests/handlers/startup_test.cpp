@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"mnYoko", "mnHUTOSA3"}, 101, 0, true, false, 3, 0, 75, "yoko"},
         SettingsCase{"Tate", "bdType=tate\r\n",
                      {"mnTate", "mnHUTOSA1"}, 0, 81, false, true, 1, 0, 75, "tate"},
+        SettingsCase{"ThicknessSixIsPastTheMenuSoHasNoCheckMark", "bdType=yoko\r\nbdSize=6\r\n",
+                     {"mnYoko"}, 101, 0, true, false, 6, 0, 75, "yoko"},
         SettingsCase{"ThicknessSevenHasNoCheckMark", "bdType=both\r\nbdSize=7\r\n",
                      {"mnBoth"}, 101, 81, true, true, 7, 0, 75, "both"},
         SettingsCase{"UnknownOrientationBecomesBoth", "bdType=Yoko\r\n",

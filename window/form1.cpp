@@ -4,6 +4,7 @@
 #include "program.h"
 #include "settings_file.h"
 #include "settings_text.h"
+#include "user32.h"
 
 namespace zumetra {
 
@@ -49,8 +50,8 @@ void Form1::Form_Load() {
         Label2[k].BackColor = KeyColor;
     }
 
-    Platform().SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
-    Platform().SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
+    SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
+    SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
     RaiseToTop();
 
     if (!(FileExists() && FileRead())) {
@@ -180,7 +181,7 @@ void Form1::ShowScales(model::ScaleVisibility visible) {
 }
 
 void Form1::RaiseToTop() {
-    Platform().SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
+    SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
 }
 
 void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) {
@@ -202,12 +203,17 @@ void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) 
     Move(Left + dx, Top + dy);
 }
 
-// The ruler has no close button, but a window manager's close (Alt+F4) or the end of the
-// session can still ask it to close. Unloading it would leave the program running with
-// nothing on screen, so a close ends the program the way the exit command does, settings saved.
-void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t) {
+// The ruler has no close button, but a window manager's close (Alt+F4), the end of the
+// session, a signal or the display going away can still ask it to close. Unloading it would
+// leave the program running with nothing on screen, so a close ends the program the way the
+// exit command does, settings saved; only a close by the user may wait for an answer.
+void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) {
     Cancel = 1;
-    program_.form2().mnEnd_Click();
+    if (UnloadMode == tk::vbFormControlMenu) {
+        program_.form2().mnEnd_Click();
+    } else {
+        program_.SaveAndEnd(Program::Ending::Unattended);
+    }
 }
 
 }  // namespace zumetra

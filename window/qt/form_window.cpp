@@ -50,7 +50,7 @@ FormWindow::FormWindow(tk::Form& form)
     if (form.Icon != nullptr) {
         setWindowIcon(QPixmap::fromImage(ToQImage(*form.Icon)));
     }
-    const tk::Pixels& pixels = surface_.Pixels();
+    tk::Pixels pixels(form.TwipsPerPixel());
     QSize size(pixels.FromTwips(form.Width()), pixels.FromTwips(form.Height()));
     if (!form.WindowKind().framed) {
         setGeometry(QRect(QPoint(pixels.FromTwips(form.Left), pixels.FromTwips(form.Top)), size));
@@ -112,7 +112,7 @@ void FormWindow::ShowNow() {
 }
 
 void FormWindow::FollowModel() {
-    const tk::Pixels& pixels = surface_.Pixels();
+    tk::Pixels pixels(form_.TwipsPerPixel());
     QRect wanted(pixels.FromTwips(form_.Left), pixels.FromTwips(form_.Top),
                  pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height()));
     if (wanted.size() == size()) {

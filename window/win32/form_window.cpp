@@ -100,13 +100,14 @@ void FormWindow::KeyedOut(bool keyed) {
 }
 
 void FormWindow::ContentChanged() {
-    InvalidateRect(window_, nullptr, FALSE);
     if (!syncPosted_) {
         syncPosted_ = PostMessageW(window_, kSyncMessage, 0, 0) != FALSE;
     }
 }
 
-void FormWindow::SyncChildren() {
+void FormWindow::Sync() {
+    syncPosted_ = false;
+    InvalidateChanges();
     std::wstring caption = Wide(form_.Caption);
     wchar_t now[256] = {};
     GetWindowTextW(window_, now, 256);
@@ -118,9 +119,17 @@ void FormWindow::SyncChildren() {
 
 void FormWindow::Place() {
     tk::Pixels pixels(form_.TwipsPerPixel());
+    RECT before;
+    GetClientRect(window_, &before);
     SetWindowPos(window_, nullptr, pixels.FromTwips(form_.Left), pixels.FromTwips(form_.Top),
                  pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height()),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // A move repaints nothing; a new size changes the background's extent.
+    RECT after;
+    GetClientRect(window_, &after);
+    if (after.right != before.right || after.bottom != before.bottom) {
+        InvalidateChanges();
+    }
 }
 
 void FormWindow::SetVisible(bool visible) {
@@ -128,7 +137,7 @@ void FormWindow::SetVisible(bool visible) {
         ShowWindow(window_, SW_HIDE);
         return;
     }
-    SyncChildren();
+    Sync();
     ShowWindow(window_, SW_SHOW);
     if (IsDialog()) {
         SetForegroundWindow(window_);
@@ -157,8 +166,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case kSyncMessage:
-            syncPosted_ = false;
-            SyncChildren();
+            Sync();
             return 0;
         case WM_LBUTTONDOWN:
             Press(tk::vbLeftButton, wParam);
@@ -223,23 +231,33 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-// Double-buffered, so that a relayout of many controls shows as one change.
+void FormWindow::InvalidateChanges() {
+    tk::PaintList now = tk::PaintListOf(form_, tk::PaintScope::AllButNative);
+    if (!listed_) {
+        InvalidateRect(window_, nullptr, FALSE);
+    } else {
+        for (const tk::PixelRect& r : tk::ChangedRects(*listed_, now)) {
+            RECT rect{r.left, r.top, r.left + r.width, r.top + r.height};
+            InvalidateRect(window_, &rect, FALSE);
+        }
+    }
+    listed_ = std::move(now);
+}
+
+// Double-buffered, so that a relayout of many controls shows as one change; only the
+// invalidated part is painted and copied.
 void FormWindow::Paint() {
     PAINTSTRUCT paint;
     HDC screen = BeginPaint(window_, &paint);
     RECT client;
     GetClientRect(window_, &client);
-    HDC buffer = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ previous = SelectObject(buffer, bitmap);
-    FormPainter painter(buffer, form_, {platform_.Fonts(), platform_.Icons(), !keyedOut_});
-    painter.Paint(client);
+    HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
+    FormPainter painter(buffer,
+                        {platform_.Fonts(), platform_.Icons(), platform_.Brushes(), !keyedOut_});
+    painter.Paint(tk::PaintListOf(form_, tk::PaintScope::AllButNative), paint.rcPaint);
     const RECT& dirty = paint.rcPaint;
     BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
            buffer, dirty.left, dirty.top, SRCCOPY);
-    SelectObject(buffer, previous);
-    DeleteObject(bitmap);
-    DeleteDC(buffer);
     EndPaint(window_, &paint);
 }
 

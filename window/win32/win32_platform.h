@@ -24,6 +24,7 @@ class Win32Platform : public tk::Platform {
 
     FontCache& Fonts() { return fonts_; }
     IconCache& Icons() { return icons_; }
+    BrushCache& Brushes() { return brushes_; }
     // Owns the windows that must have no taskbar button. Never shown.
     HWND HiddenOwner() const { return hiddenOwner_; }
 
@@ -51,6 +52,7 @@ class Win32Platform : public tk::Platform {
     HWND hiddenOwner_ = nullptr;
     FontCache fonts_;
     IconCache icons_;
+    BrushCache brushes_;
     std::map<const tk::Form*, std::unique_ptr<FormWindow>> windows_;
     // The colour dialog's sixteen custom colours, kept for the run.
     COLORREF customColors_[16] = {};

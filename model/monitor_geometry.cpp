@@ -39,6 +39,19 @@ std::optional<std::size_t> MonitorHoldingSquare(DesktopPoint origin, const Monit
     return std::nullopt;
 }
 
+bool SquareTouchesAMonitor(DesktopPoint origin, const Monitors& monitors) {
+    for (const Monitor& monitor : monitors) {
+        double side = PixelsOf(kOriginSquare, monitor.twipsPerPixel);
+        if (origin.x < static_cast<double>(monitor.left) + monitor.width &&
+            origin.x + side > monitor.left &&
+            origin.y < static_cast<double>(monitor.top) + monitor.height &&
+            origin.y + side > monitor.top) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::size_t> MonitorAt(DesktopPoint point, const Monitors& monitors) {
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         if (Holds(monitors[i], point.x, point.y, 1, 1)) {

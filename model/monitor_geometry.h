@@ -47,6 +47,9 @@ DesktopPoint OriginOnDesktop(float left, float top, Origin origin, float screenT
 // square measured in that monitor's own pixels; none when no monitor does.
 std::optional<std::size_t> MonitorHoldingSquare(DesktopPoint origin, const Monitors& monitors);
 
+// Whether some pixel of that origin square lies on some monitor.
+bool SquareTouchesAMonitor(DesktopPoint origin, const Monitors& monitors);
+
 // The first monitor under a point; none when the point is off every monitor.
 std::optional<std::size_t> MonitorAt(DesktopPoint point, const Monitors& monitors);
 

@@ -77,12 +77,32 @@ TEST(MonitorGeometryTest, TheSquareMustLieWhollyOnOneMonitor) {
     EXPECT_EQ(MonitorHoldingSquare({977, 721}, {}), std::nullopt) << "no monitor at all";
 }
 
+TEST(MonitorGeometryTest, ASquareTouchesAMonitorWithAnyOfItsPixels) {
+    struct Case {
+        const char* what;
+        DesktopPoint origin;
+        bool touches;
+    };
+    for (const Case& c : {
+             Case{"straddling two monitors", {-10, 300}, true},
+             Case{"its last pixel column on the left-hand monitor", {-1043, 300}, true},
+             Case{"just left of every monitor", {-1044, 300}, false},
+             Case{"its last row on the primary", {500, -19}, true},
+             Case{"just above it", {500, -20}, false},
+             Case{"its first pixel on the 144-DPI monitor's corner", {2559, 663}, true},
+             Case{"on a monitor since unplugged", {2977, 721}, false},
+         }) {
+        EXPECT_EQ(SquareTouchesAMonitor(c.origin, kPrimaryOnTheRight), c.touches) << c.what;
+    }
+}
+
 TEST(MonitorGeometryTest, AbsurdPlacesConvertAndLieOnNoMonitor) {
     float huge = std::numeric_limits<float>::max();
     for (float place : {huge, -huge}) {
         DesktopPoint at = OriginOnDesktop(place, place, kOrigin, 15, 15);
         EXPECT_TRUE(std::isfinite(at.x)) << place;
         EXPECT_EQ(MonitorHoldingSquare(at, kPrimaryOnTheRight), std::nullopt) << place;
+        EXPECT_FALSE(SquareTouchesAMonitor(at, kPrimaryOnTheRight)) << place;
         EXPECT_EQ(MonitorAt(at, kPrimaryOnTheRight), std::nullopt) << place;
     }
     // A pixel smaller than a twip overflows single precision on the way.

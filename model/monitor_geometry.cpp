@@ -23,6 +23,10 @@ float TwipsPerPixelAt(int dpi) {
     return kTwipsPerInch / static_cast<float>(dpi > 0 ? dpi : kDefaultDpi);
 }
 
+int DpiAt(float twipsPerPixel) {
+    return static_cast<int>(std::lround(kTwipsPerInch / twipsPerPixel));
+}
+
 DesktopPoint OriginOnDesktop(float left, float top, Origin origin, float screenTwipsPerPixel,
                              float twipsPerPixel) {
     return {PixelsOf(left, screenTwipsPerPixel) + PixelsOf(origin.OriginX, twipsPerPixel),

@@ -13,8 +13,9 @@ inline constexpr float kTwipsPerInch = 1440;
 // The DPI a monitor has when the window system cannot say.
 inline constexpr int kDefaultDpi = 96;
 
-// How many twips one pixel of a monitor with that logical DPI measures.
+// How many twips one pixel of a monitor with that logical DPI measures, and back.
 float TwipsPerPixelAt(int dpi);
+int DpiAt(float twipsPerPixel);
 
 // A monitor as the window system reports it: its pixels, counted from the primary monitor's
 // top-left corner, and how many twips one of them measures.

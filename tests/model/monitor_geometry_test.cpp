@@ -28,6 +28,7 @@ TEST(MonitorGeometryTest, TwipsPerPixelFollowTheLogicalDpi) {
                    // A window system that cannot say gets the ordinary screen.
                    Case{0, 15}, Case{-1, 15}}) {
         EXPECT_FLOAT_EQ(TwipsPerPixelAt(c.dpi), c.twips) << c.dpi;
+        EXPECT_EQ(DpiAt(c.twips), c.dpi > 0 ? c.dpi : 96) << c.dpi;
     }
 }
 

@@ -297,6 +297,7 @@ place_file() {
   printf 'WindowX=%s\r\nWindowY=%s\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n' "$1" "$2" >"$run/Zumetra.ini"
 }
 saved_place() { [[ $(head -2 "$run/Zumetra.ini" | tr -d '\r' | paste -sd' ') == "WindowX=$1 WindowY=$2" ]]; }
+rm -rf "$run/Zumetra.ini"
 place_file -14000 -10000
 launch
 check "a place with most of the scales off the screen is kept" wait_pixel $((ox - 933 + 5)) $((oy - 667 + 3)) "$orange"

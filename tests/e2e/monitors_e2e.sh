@@ -169,5 +169,27 @@ check "the ruler window covers the primary monitor at its new place" window_at 0
 check "exit after the changes" exit_ruler $origin_x $origin_y
 check "saves the default place" saved_place "$work/drag" 0 0
 
+# --- Under a window manager, which knows the monitors as well. ---
+printf '<openbox_config xmlns="http://openbox.org/3.4/rc"><mouse/></openbox_config>\n' >"$work/rc.xml"
+openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+# The primary monitor is on the left now: a place one monitor to its right.
+settings "$work/managed" 15360 0
+start_ruler "$work/managed"
+shot managed
+check "under a window manager a saved place on the right-hand monitor is kept" \
+    square_at $((monitor + origin_x)) $origin_y
+grab_x=$((monitor + origin_x + 8)) grab_y=$((origin_y + 5))
+xdotool mousemove $grab_x $grab_y mousedown 1
+for step in $(seq 1 10); do xdotool mousemove $((grab_x - step * 50)) $grab_y; done
+sleep 0.2
+xdotool mouseup 1
+shot managed-dragged
+check "and a drag across onto the primary monitor follows the pointer" \
+    square_at $((monitor + origin_x - 500)) $origin_y
+check "exit under the window manager" exit_ruler $((monitor + origin_x - 500)) $origin_y
+check "saves the place it was dragged to" saved_place "$work/managed" 7860 0
+
 [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
 checks_summary

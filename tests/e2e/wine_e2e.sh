@@ -298,10 +298,13 @@ place_file() {
 }
 saved_place() { [[ $(head -2 "$run/Zumetra.ini" | tr -d '\r' | paste -sd' ') == "WindowX=$1 WindowY=$2" ]]; }
 rm -rf "$run/Zumetra.ini"
+# The default place's square, wherever the drags above left ox and oy.
+ox0=$(px $origin_x)
+oy0=$(px $origin_y)
 place_file -14000 -10000
 launch
-check "a place with most of the scales off the screen is kept" wait_pixel $((ox - 933 + 5)) $((oy - 667 + 3)) "$orange"
-xdotool mousemove $((ox - 933 + 5)) $((oy - 667 + 3)) click 3
+check "a place with most of the scales off the screen is kept" wait_pixel $((ox0 - 933 + 5)) $((oy0 - 667 + 3)) "$orange"
+xdotool mousemove $((ox0 - 933 + 5)) $((oy0 - 667 + 3)) click 3
 sleep 0.7
 xdotool key x
 wait_exit
@@ -311,8 +314,8 @@ for place in "30000 0" "-40000 -40000" "340282346638528859811704183484516925440 
   place_file "$x" "$y"
   launch
   check "WindowX=${x:0:12} WindowY=$y, off the monitor, starts at the default place" \
-    wait_pixel $((ox + 5)) $((oy + 3)) "$orange"
-  xdotool mousemove $((ox + 5)) $((oy + 3)) click 3
+    wait_pixel $((ox0 + 5)) $((oy0 + 3)) "$orange"
+  xdotool mousemove $((ox0 + 5)) $((oy0 + 3)) click 3
   sleep 0.7
   xdotool key x
   wait_exit

@@ -165,6 +165,16 @@ TEST_F(ToolkitTest, EventCodesAndWindowKindsComeFromWhatThePlatformReads) {
     EXPECT_EQ(tk::ButtonCode(false, true, false), tk::vbRightButton);
     EXPECT_EQ(tk::ShiftCode(true, true, false), tk::vbShiftMask | tk::vbCtrlMask);
     EXPECT_EQ(tk::ShiftCode(false, false, true), tk::vbAltMask);
+    // X11 keysyms: the arrows, also the keypad's, the menu key and F10; nothing else.
+    for (auto [keysym, code] :
+         std::initializer_list<std::pair<std::uint32_t, std::int16_t>>{{0xff51, tk::vbKeyLeft},
+                                                                       {0xff99, tk::vbKeyDown},
+                                                                       {0xff67, tk::vbKeyApps},
+                                                                       {0xffc7, tk::vbKeyF10},
+                                                                       {0x61, 0},
+                                                                       {0xffc6, 0}}) {
+        EXPECT_EQ(tk::KeyCodeOfKeysym(keysym), code) << std::hex << keysym;
+    }
 
     sheet.MinButton = false;
     tk::WindowKind framed = sheet.WindowKind();

@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -166,6 +167,15 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     form_.RaiseMouseUp(ButtonsOf(event->buttons()));
+}
+
+// Keys by their X11 keysym, which the xcb platform gives as the native virtual key. The
+// dialog then sees every key too: Enter and Escape press its buttons.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (std::int16_t code = tk::KeyCodeOfKeysym(event->nativeVirtualKey()); code != 0) {
+        form_.RaiseKeyDown(code, ShiftOf(event->modifiers()));
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

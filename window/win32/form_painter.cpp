@@ -10,27 +10,23 @@ RECT ToRect(const tk::PixelRect& r) {
     return {r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
-bool Meets(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
 }  // namespace
 
-void FormPainter::Paint(const tk::PaintList& list, const RECT& dirty) {
+void FormPainter::Paint(const tk::PaintList& list, HRGN dirty) {
     if (list.empty()) {
         return;
     }
     int saved = SaveDC(dc_);
-    IntersectClipRect(dc_, dirty.left, dirty.top, dirty.right, dirty.bottom);
+    SelectClipRgn(dc_, dirty);
     SetBkMode(dc_, TRANSPARENT);
     // The background covers the whole client area, also where a resized window outgrew it.
+    RECT bounds;
+    GetRgnBox(dirty, &bounds);
     tk::Color background = list.front().color;
-    Fill(dirty, background);
+    Fill(bounds, background);
     for (const tk::PaintItem& item : list) {
-        if (item.control == nullptr) {
-            continue;
-        }
-        if (!Meets(ToRect(item.rect), dirty)) {
+        RECT rect = ToRect(item.rect);
+        if (item.control == nullptr || !RectInRegion(dirty, &rect)) {
             continue;
         }
         switch (item.kind) {

@@ -21,8 +21,8 @@ class FormPainter {
     };
     FormPainter(HDC dc, Tools tools) : dc_(dc), tools_(tools) {}
 
-    // The items that reach into dirty, clipped to it.
-    void Paint(const tk::PaintList& list, const RECT& dirty);
+    // The items that reach into the dirty region, clipped to it.
+    void Paint(const tk::PaintList& list, HRGN dirty);
 
   private:
     void Fill(const RECT& rect, tk::Color color);

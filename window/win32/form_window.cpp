@@ -211,6 +211,22 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONUP:
             Release(wParam);
             return 0;
+        case WM_KEYDOWN:
+            KeyDown(wParam);
+            return 0;
+        // F10 would start the keyboard menu mode of a window that has no menu, and Alt with
+        // a key is still the window system's (Alt+F4 closes).
+        case WM_SYSKEYDOWN:
+            KeyDown(wParam);
+            if (wParam == VK_F10) {
+                return 0;
+            }
+            break;
+        case WM_SYSKEYUP:
+            if (wParam == VK_F10) {
+                return 0;
+            }
+            break;
         case WM_CAPTURECHANGED:
             // Whoever took the mouse (a menu, another program, a cancelled mode) gets the
             // release, so the press that began here ends now.
@@ -277,9 +293,11 @@ void FormWindow::InvalidateChanges() {
     listed_ = std::move(now);
 }
 
-// Double-buffered, so that a relayout of many controls shows as one change; only the
-// invalidated part is painted and copied.
+// Double-buffered, so that a relayout of many controls shows as one change. Only the
+// invalidated region is painted, and the screen takes only that region of the copy.
 void FormWindow::Paint() {
+    HRGN dirty = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(window_, dirty, FALSE);
     PAINTSTRUCT paint;
     HDC screen = BeginPaint(window_, &paint);
     RECT client;
@@ -287,11 +305,12 @@ void FormWindow::Paint() {
     HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
     FormPainter painter(buffer, {platform_.Fonts(), platform_.Icons(), platform_.Brushes(),
                                  !keyedOut_, model::DpiAt(form_.TwipsPerPixel())});
-    painter.Paint(tk::PaintListOf(form_, tk::PaintScope::AllButNative), paint.rcPaint);
-    const RECT& dirty = paint.rcPaint;
-    BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
-           buffer, dirty.left, dirty.top, SRCCOPY);
+    painter.Paint(tk::PaintListOf(form_, tk::PaintScope::AllButNative), dirty);
+    const RECT& bounds = paint.rcPaint;
+    BitBlt(screen, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+           buffer, bounds.left, bounds.top, SRCCOPY);
     EndPaint(window_, &paint);
+    DeleteObject(dirty);
 }
 
 tk::TwipsPoint FormWindow::ClientTwips(POINT screen) const {
@@ -313,6 +332,13 @@ void FormWindow::Press(std::int16_t button, WPARAM keys) {
 void FormWindow::Motion(WPARAM keys) {
     tk::TwipsPoint at = ClientTwips(MessagePoint());
     form_.RaiseMouseMove(ButtonsOf(keys), ShiftOf(keys), at.x, at.y);
+}
+
+// Windows' virtual keys are the key codes themselves.
+void FormWindow::KeyDown(WPARAM key) {
+    form_.RaiseKeyDown(static_cast<std::int16_t>(key),
+                       tk::ShiftCode(GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                                     GetKeyState(VK_MENU) < 0));
 }
 
 void FormWindow::Release(WPARAM keys) {

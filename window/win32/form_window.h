@@ -51,6 +51,7 @@ class FormWindow {
     void Press(std::int16_t button, WPARAM keys);
     void Motion(WPARAM keys);
     void Release(WPARAM keys);
+    void KeyDown(WPARAM key);
     // A screen point of the current message in client twips.
     tk::TwipsPoint ClientTwips(POINT screen) const;
 

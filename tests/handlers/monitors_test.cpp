@@ -129,6 +129,19 @@ TEST_F(MonitorsTest, ADragOntoAMonitorOfAnotherDpiRescalesTheRulerAndFollowsTheP
     EXPECT_EQ(OriginPixel().y, 721);
 }
 
+TEST_F(MonitorsTest, ArrowsMoveByScreenPixelsAndCarryTheRulerOntoTheHighDpiMonitor) {
+    Start();
+    for (int i = 0; i < 5; ++i) {
+        form1().RaiseKeyDown(tk::vbKeyRight, tk::vbShiftMask);
+    }
+    EXPECT_EQ(form1().Left, 750);
+    EXPECT_EQ(form1().TwipsPerPixel(), 10);
+    EXPECT_EQ(OriginPixel().x, 1027);
+    // A pixel there is still a pixel of the screen.
+    form1().RaiseKeyDown(tk::vbKeyRight, 0);
+    EXPECT_EQ(OriginPixel().x, 1028);
+}
+
 TEST_F(MonitorsTest, DraggedOffEveryMonitorTheRulerKeepsItsScale) {
     Start();
     DragBy(-40000, -30000);

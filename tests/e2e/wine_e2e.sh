@@ -306,8 +306,8 @@ xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
 sleep 0.7
 xdotool key x
 # Access denied is first retried for three seconds, as for a file another program holds.
-check "a failed save shows a message box" \
-  timeout 8 xdotool search --sync --onlyvisible --name '^Zumetra ver1.0$'
+box_shows() { timeout 8 xdotool search --sync --onlyvisible --name '^Zumetra ver1.0$' >/dev/null; }
+check "a failed save shows a message box" box_shows
 sleep 0.5
 shot save-failed
 xdotool key Return
@@ -380,6 +380,9 @@ xdotool key x
 wait_exit
 set_dpi 96
 read -r tpp origin_x origin_y ox oy <<<"${saved_geometry[*]}"
+
+# shellcheck source=tests/e2e/wine_settings_e2e.sh
+source "$here/wine_settings_e2e.sh"
 
 # --- With a window manager: what the program tells it about each window -----------------
 # Stacking and the taskbar belong to the window manager. The mouse checks above run without

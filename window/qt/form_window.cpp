@@ -104,12 +104,18 @@ void FormWindow::SyncNow() {
 }
 
 void FormWindow::ShowNow() {
-    Children();
-    SyncNow();
     if (!form_.ShowInTaskbar) {
         KeepOffTaskbar(*this);
     }
+    SyncNow();
     show();
+    // The widgets once the window is mapped, still before its first paint: the first value a
+    // scroll bar takes starts Qt's accessibility bridge (a session-bus round trip), which the
+    // show has started by then, after the map, as for any Qt window.
+    if (!children_) {
+        Children();
+        SyncNow();
+    }
 }
 
 void FormWindow::FollowModel() {

@@ -26,6 +26,19 @@ HWND CreateHiddenOwner(HINSTANCE instance) {
                            instance, nullptr);
 }
 
+// The colour dialog's library is loaded when the dialog is first asked for: with the libraries
+// it pulls in (the shell, printing) it would cost every start tens of milliseconds under Wine.
+using ChooseColorEntry = BOOL(WINAPI*)(CHOOSECOLORW*);
+
+ChooseColorEntry ChooseColorFunction() {
+    static const auto entry = [] {
+        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        FARPROC found = library != nullptr ? GetProcAddress(library, "ChooseColorW") : nullptr;
+        return reinterpret_cast<ChooseColorEntry>(reinterpret_cast<void*>(found));
+    }();
+    return entry;
+}
+
 }  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance)
@@ -132,7 +145,8 @@ std::optional<tk::Color> Win32Platform::ShowColorDialog(tk::Form& owner, tk::Col
     dialog.rgbResult = static_cast<COLORREF>(Resolve(initial));
     dialog.lpCustColors = customColors_;
     dialog.Flags = CC_RGBINIT | CC_ANYCOLOR;
-    if (!ChooseColorW(&dialog)) {
+    ChooseColorEntry chooseColor = ChooseColorFunction();
+    if (chooseColor == nullptr || !chooseColor(&dialog)) {
         return std::nullopt;
     }
     return static_cast<tk::Color>(dialog.rgbResult & 0xFFFFFF);

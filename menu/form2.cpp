@@ -141,15 +141,7 @@ void Form2::mnVersion_Click() {
 // A failed save is never passed off as success: the user is told why, and the program
 // ends with a failure status.
 void Form2::mnEnd_Click() {
-    std::error_code error = program_.form1().FileSave();
-    if (error) {
-        Platform().ShowMessage(
-            std::string(kVersionText),
-            "設定ファイル「Zumetra.ini」を保存できませんでした。\n理由: " + error.message());
-        program_.End(1);
-        return;
-    }
-    program_.End(0);
+    program_.SaveAndEnd(Program::Ending::Attended);
 }
 
 void Form2::Command1_Click() {

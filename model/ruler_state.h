@@ -30,17 +30,8 @@ struct RulerDefaults {
     static constexpr std::int16_t bdSize = 1;
 };
 
-// The settings as the start-up applies them: a value that does not convert, or lies outside
-// what the ruler can show, takes its default, so a hand-edited file can never leave the ruler
-// unusable.
-std::int16_t SpacingSetting(const RulerValue& bdWidth);
-std::int32_t ColorSetting(const RulerValue& bdColor);
-std::int16_t ThicknessSetting(const RulerValue& bdSize);
-bool IsOrientation(const RulerValue& bdType);
-
+// The spacing the scroll bar offers, twips.
 inline constexpr std::int16_t kMinSpacing = 10;
 inline constexpr std::int16_t kMaxSpacing = 300;
-inline constexpr std::int16_t kMaxThickness = 100;
-inline constexpr std::int32_t kMaxColor = 0xFFFFFF;
 
 }  // namespace zumetra::model

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -12,12 +13,17 @@ namespace zumetra::model {
 // Whether an ordinary file of that name is there (a directory of that name is not).
 bool SettingsFileExists();
 
-// The whole file, or nothing when it cannot be opened for reading (then it counts as absent).
+// No settings file is longer; the rest of a longer one is never read, so no file can slow
+// the start or fill the memory.
+inline constexpr std::size_t kSettingsReadLimit = 1 << 20;
+
+// The file's first kSettingsReadLimit bytes, or nothing when it cannot be opened for reading
+// (then it counts as absent).
 std::optional<std::string> ReadSettingsFile();
 
-// Writes the text to a temporary file beside it and renames that over the old file, so the
-// old file is never left half-written. On failure the old file is untouched, the temporary is
-// gone, and the reason is returned.
+// Replaces the file durably: a power loss or a failure leaves the old file whole or the new
+// one, never a mix. The file's permission bits stay and a symbolic link stays a link. On
+// failure the reason is returned.
 std::error_code WriteSettingsFile(const std::string& text);
 
 }  // namespace zumetra::model

@@ -15,24 +15,6 @@ std::string_view NextLine(std::string_view& text) {
     return line;
 }
 
-const SettingKeyEntry* EntryNamed(std::string_view name) {
-    for (const auto& entry : kSettingKeys) {
-        if (entry.name == name) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
-std::string_view NameOf(SettingKey key) {
-    for (const auto& entry : kSettingKeys) {
-        if (entry.key == key) {
-            return entry.name;
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 std::vector<SettingLine> ParseSettings(std::string_view text) {
@@ -43,28 +25,20 @@ std::vector<SettingLine> ParseSettings(std::string_view text) {
         if (equals == std::string_view::npos) {
             continue;
         }
-        const SettingKeyEntry* entry = EntryNamed(line.substr(0, equals));
-        if (entry == nullptr) {
+        const SettingKey* key = SettingKeyNamed(line.substr(0, equals));
+        if (key == nullptr) {
             continue;
         }
         std::string_view rest = line.substr(equals + 1);
-        lines.push_back({entry, std::string(rest.substr(0, rest.find('=')))});
+        lines.push_back({key, std::string(rest.substr(0, rest.find('=')))});
     }
     return lines;
 }
 
-std::string FormatSettings(const SavedSettings& s) {
-    const std::pair<SettingKey, std::string> values[] = {
-        {SettingKey::WindowX, FormatDecimal(s.WindowX)},
-        {SettingKey::WindowY, FormatDecimal(s.WindowY)},
-        {SettingKey::bdType, s.bdType},
-        {SettingKey::bdColor, FormatWhole(s.bdColor)},
-        {SettingKey::bdWidth, FormatWhole(s.bdWidth)},
-        {SettingKey::bdSize, FormatWhole(s.bdSize)},
-    };
+std::string FormatSettings(const Settings& settings) {
     std::string text;
-    for (const auto& [key, value] : values) {
-        text.append(NameOf(key)).append("=").append(value).append("\r\n");
+    for (const SettingKey& key : SettingKeys()) {
+        text.append(key.name).append("=").append(key.text(settings)).append("\r\n");
     }
     return text;
 }

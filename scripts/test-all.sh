@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit and handler suites, the sanitizer build, the
-# settings-reader fuzzer, the Linux program end to end, and the Windows build under Wine.
+# settings-reader fuzzer, the Linux program end to end, the Windows build under Wine, and the
+# Debian package and the Windows zip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-scripts/deps.sh build qt e2e fuzz windows
+scripts/deps.sh build qt e2e fuzz windows package
 
 # Every C++ file as clang-format writes it.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
@@ -17,3 +18,4 @@ tests/e2e/linux_e2e.sh build/window/qt/zumetra
 scripts/sanitize.sh
 scripts/fuzz.sh 60
 scripts/test-windows.sh
+scripts/test-packages.sh

@@ -1,9 +1,9 @@
-// Writes the program icon, parsed from its XPM source, as a PNG file (the Linux desktop
-// entry's icon) or as an ICO file (the Windows executable's icon).
-// Usage: icon_file png|ico OUTPUT
-#include <array>
+// Writes the program icon, parsed from its XPM source, in the forms the packages need:
+//   icon_file png SIZE OUTPUT   a square PNG of SIZE pixels (the Linux icon theme)
+//   icon_file svg OUTPUT        the scalable icon
+//   icon_file ico OUTPUT        the Windows executable's icon, every size Windows asks for
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -11,97 +11,63 @@
 
 #include "ico_format.h"
 #include "icon.h"
+#include "icon_scaling.h"
+#include "png_file.h"
+#include "svg_file.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using zumetra::tk::Icon;
+using zumetra::tools::ScaledIcon;
 
-void PutBig32(Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
+Bytes Ico(const Icon& icon) {
+    std::vector<zumetra::tk::IcoImage> images;
+    for (int size : {16, 24, 32, 48}) {
+        images.push_back({size, size, zumetra::tk::IcoBitmap(ScaledIcon(icon, size, size))});
     }
-}
-void PutLittle(Bytes& out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
-}
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
+    // A 256-pixel bitmap would be a quarter of a megabyte; Windows reads PNG at this size.
+    images.push_back({256, 256, zumetra::tools::PngFile(ScaledIcon(icon, 256, 256))});
+    return zumetra::tk::IcoFile(images);
 }
 
-void PutChunk(Bytes& png, const char* type, const Bytes& data) {
-    PutBig32(png, static_cast<std::uint32_t>(data.size()));
-    std::size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    PutBig32(png, Crc32(png.data() + start, png.size() - start));
+int Usage() {
+    std::cerr << "usage: icon_file png SIZE OUTPUT | svg OUTPUT | ico OUTPUT\n";
+    return 2;
 }
 
-// A zlib stream of stored (uncompressed) blocks: a 32 x 32 icon needs no compression.
-Bytes StoredZlib(const Bytes& raw) {
-    Bytes out{0x78, 0x01};
-    std::size_t pos = 0;
-    do {
-        std::size_t length = std::min<std::size_t>(raw.size() - pos, 65535);
-        bool last = pos + length == raw.size();
-        out.push_back(last ? 1 : 0);
-        PutLittle(out, static_cast<std::uint32_t>(length), 2);
-        PutLittle(out, static_cast<std::uint32_t>(~length & 0xFFFF), 2);
-        out.insert(out.end(), raw.begin() + static_cast<long>(pos),
-                   raw.begin() + static_cast<long>(pos + length));
-        pos += length;
-    } while (pos < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    PutBig32(out, b << 16 | a);
-    return out;
+bool Write(const char* path, const char* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(data, static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
 }
-
-Bytes Png(const zumetra::tk::Icon& icon) {
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    PutBig32(header, static_cast<std::uint32_t>(icon.width));
-    PutBig32(header, static_cast<std::uint32_t>(icon.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-    PutChunk(png, "IHDR", header);
-    Bytes raw;
-    for (int y = 0; y < icon.height; ++y) {
-        raw.push_back(0);  // no filter
-        for (int x = 0; x < icon.width; ++x) {
-            std::uint32_t argb = icon.pixels[static_cast<std::size_t>(y * icon.width + x)];
-            raw.insert(raw.end(),
-                       {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-                        static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
-        }
-    }
-    PutChunk(png, "IDAT", StoredZlib(raw));
-    PutChunk(png, "IEND", {});
-    return png;
+bool Write(const char* path, const Bytes& bytes) {
+    return Write(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "png") != 0 && std::strcmp(argv[1], "ico") != 0)) {
-        std::cerr << "usage: icon_file png|ico OUTPUT\n";
-        return 2;
+    const Icon& icon = zumetra::tk::ProgramIcon();
+    const std::string format = argc > 1 ? argv[1] : "";
+    bool written = false;
+    if (format == "png" && argc == 4) {
+        int size = std::atoi(argv[2]);
+        if (size < 1 || size > 1024) {
+            return Usage();
+        }
+        written = Write(argv[3], zumetra::tools::PngFile(ScaledIcon(icon, size, size)));
+    } else if (format == "svg" && argc == 3) {
+        std::string svg = zumetra::tools::SvgFile(icon);
+        written = Write(argv[2], svg.data(), svg.size());
+    } else if (format == "ico" && argc == 3) {
+        written = Write(argv[2], Ico(icon));
+    } else {
+        return Usage();
     }
-    const zumetra::tk::Icon& icon = zumetra::tk::ProgramIcon();
-    Bytes bytes = std::strcmp(argv[1], "png") == 0 ? Png(icon) : zumetra::tk::IcoFile(icon);
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return out ? 0 : 1;
+    if (!written) {
+        std::cerr << "icon_file: cannot write " << argv[argc - 1] << "\n";
+        return 1;
+    }
+    return 0;
 }

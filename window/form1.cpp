@@ -4,6 +4,7 @@
 #include "program.h"
 #include "settings_file.h"
 #include "settings_text.h"
+#include "user32.h"
 
 namespace zumetra {
 
@@ -49,86 +50,75 @@ void Form1::Form_Load() {
         Label2[k].BackColor = KeyColor;
     }
 
-    Platform().SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
-    Platform().SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
+    SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
+    SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
     RaiseToTop();
 
     if (!(FileExists() && FileRead())) {
-        TakeDefaults();
+        model::StoreFallbacks(State());
     }
+    model::Settings settings;
+    model::ApplyStoredSettings(State(), settings);
+    // An orientation the ruler does not know has become "both", and exit saves that.
+    State().bdType = settings.bdType;
+    CheckSettingItems(settings);
 
     HScroll1.Min = model::kMaxSpacing;
     HScroll1.Max = model::kMinSpacing;
-    HScroll1.Value = model::SpacingSetting(State().bdWidth);
+    HScroll1.Value = settings.bdWidth;
     HScroll1.Move(OriginX, OriginY + 150, 300, 150);
 
     ShowScales(model::VisibilityFor(State().bdType));
 
-    LayOut(
-        TickStyle{model::ColorSetting(State().bdColor), model::ThicknessSetting(State().bdSize)});
+    LayOut(TickStyle{settings.bdColor, settings.bdSize});
 
     Shape1.Move(OriginX, OriginY, 300, 300);
 }
 
-void Form1::TakeDefaults() {
-    State().bdWidth = model::RulerDefaults::bdWidth;
-    State().bdColor = model::RulerDefaults::bdColor;
-    State().bdType = std::string(model::RulerDefaults::bdType);
-    State().bdSize = model::RulerDefaults::bdSize;
+// The menu has items for the three orientations and the thicknesses 1 to 5 only.
+void Form1::CheckSettingItems(const model::Settings& settings) {
     Form2& form2 = program_.form2();
-    form2.mnHUTOSA1.Checked = true;
-    form2.mnBoth.Checked = true;
+    tk::MenuItem& orientation = settings.bdType == model::kBoth   ? form2.mnBoth
+                                : settings.bdType == model::kYoko ? form2.mnYoko
+                                                                  : form2.mnTate;
+    orientation.Checked = true;
+    if (settings.bdSize >= 1 && settings.bdSize <= 5) {
+        form2.ThicknessItem(settings.bdSize).Checked = true;
+    }
 }
 
 bool Form1::FileExists() {
     return model::SettingsFileExists();
 }
 
+// The kept settings stay texts until the start-up applies them; the window goes to the last
+// saved position that converts.
 bool Form1::FileRead() {
     std::optional<std::string> text = model::ReadSettingsFile();
     if (!text) {
         return false;
     }
+    model::Settings place;
+    place.WindowX = Left;
+    place.WindowY = Top;
     for (const model::SettingLine& line : model::ParseSettings(*text)) {
-        if (line.entry->field != nullptr) {
-            State().*(line.entry->field) = line.value;
-        } else if (auto position = model::ParseDecimal(line.value)) {
-            if (line.entry->key == model::SettingKey::WindowX) {
-                Left = *position;
-            } else {
-                Top = *position;
-            }
+        if (line.key->stored != nullptr) {
+            State().*line.key->stored = line.value;
+        } else {
+            line.key->take(line.value, place);
         }
     }
-    TakeSettingsFromFile();
+    Move(place.WindowX, place.WindowY);
     return true;
 }
 
-// Check marks for the settings read from the file. An orientation the ruler does not know
-// would leave nothing visible, so it becomes "both".
-void Form1::TakeSettingsFromFile() {
-    if (!model::IsOrientation(State().bdType)) {
-        State().bdType = std::string(model::kBoth);
-    }
-    Form2& form2 = program_.form2();
-    std::string type = State().bdType.ToText();
-    tk::MenuItem& orientation = type == model::kBoth   ? form2.mnBoth
-                                : type == model::kYoko ? form2.mnYoko
-                                                       : form2.mnTate;
-    orientation.Checked = true;
-    std::int16_t thickness = model::ThicknessSetting(State().bdSize);
-    if (thickness >= 1 && thickness <= 5) {
-        form2.ThicknessItem(thickness).Checked = true;
-    }
-}
-
 std::error_code Form1::FileSave() {
-    model::SavedSettings settings{Left,
-                                  Top,
-                                  State().bdType.ToText(),
-                                  Line1[0].BorderColor,
-                                  HScroll1.Value,
-                                  Line1[0].BorderWidth};
+    model::Settings settings{Left,
+                             Top,
+                             State().bdType.ToText(),
+                             Line1[0].BorderColor,
+                             HScroll1.Value,
+                             Line1[0].BorderWidth};
     return model::WriteSettingsFile(model::FormatSettings(settings));
 }
 
@@ -191,7 +181,7 @@ void Form1::ShowScales(model::ScaleVisibility visible) {
 }
 
 void Form1::RaiseToTop() {
-    Platform().SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
+    SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
 }
 
 void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) {
@@ -213,12 +203,17 @@ void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) 
     Move(Left + dx, Top + dy);
 }
 
-// The ruler has no close button, but a window manager's close (Alt+F4) or the end of the
-// session can still ask it to close. Unloading it would leave the program running with
-// nothing on screen, so a close ends the program the way the exit command does, settings saved.
-void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t) {
+// The ruler has no close button, but a window manager's close (Alt+F4), the end of the
+// session, a signal or the display going away can still ask it to close. Unloading it would
+// leave the program running with nothing on screen, so a close ends the program the way the
+// exit command does, settings saved; only a close by the user may wait for an answer.
+void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) {
     Cancel = 1;
-    program_.form2().mnEnd_Click();
+    if (UnloadMode == tk::vbFormControlMenu) {
+        program_.form2().mnEnd_Click();
+    } else {
+        program_.SaveAndEnd(Program::Ending::Unattended);
+    }
 }
 
 }  // namespace zumetra

@@ -7,6 +7,7 @@
 #include "form.h"
 #include "ruler_layout.h"
 #include "ruler_state.h"
+#include "settings_schema.h"
 
 namespace zumetra {
 
@@ -52,8 +53,7 @@ class Form1 : public tk::Form {
 
   private:
     model::RulerState& State();
-    void TakeSettingsFromFile();
-    void TakeDefaults();
+    void CheckSettingItems(const model::Settings& settings);
     struct TickStyle {
         tk::Color color;
         std::int16_t thickness;

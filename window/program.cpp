@@ -1,5 +1,8 @@
 #include "program.h"
 
+#include <cstdio>
+#include <string>
+
 #include "form1.h"
 #include "form2.h"
 
@@ -18,6 +21,22 @@ void Program::Start() {
 
 void Program::End(int exitStatus) {
     platform_.EndProgram(exitStatus);
+}
+
+void Program::SaveAndEnd(Ending ending) {
+    std::error_code error = form1().FileSave();
+    if (!error) {
+        End(0);
+        return;
+    }
+    const std::string failed = "設定ファイル「Zumetra.ini」を保存できませんでした。";
+    const std::string reason = "理由: " + error.message();
+    if (ending == Ending::Attended) {
+        platform_.ShowMessage(std::string(kVersionText), failed + "\n" + reason);
+    } else {
+        std::fprintf(stderr, "zumetra: %s%s\n", failed.c_str(), reason.c_str());
+    }
+    End(1);
 }
 
 Form2& Program::form2() {

@@ -27,6 +27,12 @@ class Program {
     void Start();
     // Ends the program at once, with no close events.
     void End(int exitStatus);
+    // Whether someone may be there to answer a message box: not when the session ends, a
+    // signal arrives or the display is gone, and then no box may hold up a shutdown.
+    enum class Ending { Attended, Unattended };
+    // Saves the settings and ends: status 0 when they are saved, 1 when not. Why a save failed
+    // is told in a message box, or, for an unattended ending, on standard error.
+    void SaveAndEnd(Ending ending);
 
     tk::Platform& platform() { return platform_; }
     Module1& module1() { return module1_; }

@@ -283,9 +283,11 @@ mkdir "$run/Zumetra.ini"  # nothing can be renamed over a directory
 xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
 sleep 0.7
 xdotool key x
-sleep 1.5
+# Access denied is first retried for three seconds, as for a file another program holds.
+check "a failed save shows a message box" \
+  timeout 8 xdotool search --sync --onlyvisible --name '^Zumetra ver1.0$'
+sleep 0.5
 shot save-failed
-check "a failed save shows a message box" bash -c "xdotool search --onlyvisible --name '^Zumetra ver1.0\$' >/dev/null"
 xdotool key Return
 wait_exit
 check "a failed save ends with a non-zero status" bash -c "[[ \$(cat '$run/exit-status' 2>/dev/null) != 0 ]]"

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ruler_state.h"
 #include "ruler_value.h"
+#include "settings_schema.h"
 #include "settings_text.h"
 
 using namespace zumetra::model;
@@ -35,7 +35,7 @@ bool Matches(const std::vector<SettingLine>& a, const std::vector<SettingLine>& 
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].entry != b[i].entry || a[i].value != b[i].value) {
+        if (a[i].key != b[i].key || a[i].value != b[i].value) {
             return false;
         }
     }
@@ -145,23 +145,22 @@ void CheckDecimal(const std::string& text) {
 }
 
 // The settings of a file FileSave wrote, as the next start-up applies them.
-SavedSettings ReadBack(const std::string& file) {
+Settings ReadBack(const std::string& file) {
     std::vector<SettingLine> lines = ParseSettings(file);
-    Check(lines.size() == 6, "the saved file has six lines", file);
-    const SettingKey order[] = {SettingKey::WindowX, SettingKey::WindowY, SettingKey::bdType,
-                                SettingKey::bdColor, SettingKey::bdWidth, SettingKey::bdSize};
-    for (std::size_t i = 0; i < 6; ++i) {
-        Check(lines[i].entry->key == order[i], "the six lines are in order", file);
+    Check(lines.size() == SettingKeys().size(), "the saved file has six lines", file);
+    Settings settings;
+    RulerState state;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const SettingKey& key = SettingKeys()[i];
+        Check(lines[i].key == &key, "the six lines are in order", file);
+        if (key.stored != nullptr) {
+            state.*key.stored = RulerValue(lines[i].value);
+        } else {
+            Check(key.take(lines[i].value, settings), "positions read back", file);
+        }
     }
-    std::optional<float> x = ParseDecimal(lines[0].value);
-    std::optional<float> y = ParseDecimal(lines[1].value);
-    Check(x && y, "positions read back", file);
-    return {*x,
-            *y,
-            lines[2].value,
-            ColorSetting(RulerValue(lines[3].value)),
-            SpacingSetting(RulerValue(lines[4].value)),
-            ThicknessSetting(RulerValue(lines[5].value))};
+    ApplyStoredSettings(state, settings);
+    return settings;
 }
 
 }  // namespace
@@ -172,39 +171,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string rewritten;
     RulerState state;
-    SavedSettings saved{0, 0, "", 0, 0, 0};
+    Settings saved;
     for (const SettingLine& line : lines) {
-        Check(line.entry >= kSettingKeys.data() &&
-                  line.entry < kSettingKeys.data() + kSettingKeys.size(),
-              "every key is one of the six");
+        Check(line.key == SettingKeyNamed(line.key->name), "every key is one of the six");
         Check(line.value.find_first_of("\r\n=") == std::string::npos,
               "a value holds no line end and no '='", line.value);
-        std::string field = std::string(line.entry->name) + "=" + line.value;
+        std::string field = std::string(line.key->name) + "=" + line.value;
         Check(text.find(field) != std::string_view::npos, "a line is key, '=' and value", field);
         rewritten += field + "\r\n";
 
         CheckWhole(line.value);
         CheckDecimal(line.value);
-        if (line.entry->field != nullptr) {
-            state.*(line.entry->field) = RulerValue(line.value);
-        } else if (std::optional<float> position = ParseDecimal(line.value)) {
-            (line.entry->key == SettingKey::WindowX ? saved.WindowX : saved.WindowY) = *position;
+        if (line.key->stored != nullptr) {
+            state.*line.key->stored = RulerValue(line.value);
+        } else {
+            line.key->take(line.value, saved);
         }
     }
     Check(Matches(ParseSettings(WithLfLineEnds(text)), lines), "CR LF, CR and LF split alike");
     Check(Matches(ParseSettings(rewritten), lines), "the recognised lines read back as they are");
 
     // What the start-up would apply, saved and read again, gives the same settings.
-    saved.bdType = state.bdType.ToText();
-    saved.bdColor = ColorSetting(state.bdColor);
-    saved.bdWidth = SpacingSetting(state.bdWidth);
-    saved.bdSize = ThicknessSetting(state.bdSize);
+    ApplyStoredSettings(state, saved);
+    Check(saved.bdType == "both" || saved.bdType == "yoko" || saved.bdType == "tate",
+          "orientation is one of the three");
     Check(saved.bdColor >= 0 && saved.bdColor <= 0xFFFFFF, "colour is 24-bit");
     Check(saved.bdWidth >= 10 && saved.bdWidth <= 300, "spacing is 10 to 300");
     Check(saved.bdSize >= 1 && saved.bdSize <= 100, "thickness is 1 to 100");
 
     std::string first = FormatSettings(saved);
-    SavedSettings reread = ReadBack(first);
+    Settings reread = ReadBack(first);
     Check(reread.bdType == saved.bdType, "orientation reads back", first);
     Check(reread.bdColor == saved.bdColor, "colour reads back", first);
     Check(reread.bdWidth == saved.bdWidth, "spacing reads back", first);

@@ -14,7 +14,7 @@ class MouseTest : public RulerTest {
     // A point on the orange square, clear of ticks and the scroll bar.
     float SquareX() { return form1().OriginX + 100; }
     float SquareY() { return form1().OriginY + 100; }
-    int Raises() { return platform.CountUser32("SetWindowPos"); }
+    int Raises() { return platform.CountWindowRequests("Form1 on top"); }
 };
 
 TEST_F(MouseTest, LeftDragMovesTheWindowByThePointersTravel) {
@@ -62,8 +62,6 @@ TEST_F(MouseTest, EveryPressBringsTheWindowToTheTopAgain) {
         form1().RaiseMouseUp(0);
     }
     EXPECT_EQ(Raises(), before + 3);
-    EXPECT_EQ(platform.user32Calls.back(),
-              (HeadlessPlatform::User32Call{"SetWindowPos", form1().hWnd(), {-1, 0, 0, 0, 0, 3}}));
     EXPECT_EQ(platform.popups.size(), 1u);  // only the right press
     EXPECT_TRUE(state().DragX.IsEmpty() == false);
 }

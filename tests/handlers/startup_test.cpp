@@ -72,14 +72,11 @@ TEST_F(RulerTest, FirstRunCoversTheScreenWithTheDefaultRuler) {
     EXPECT_EQ(state().bdType.ToText(), "both");
 }
 
-TEST_F(RulerTest, StartUpMakesTheWindowKeyedAndTopMostWithFixedArguments) {
+TEST_F(RulerTest, StartUpKeysOutTheBackgroundAndKeepsTheWindowOnTop) {
     Start();
-    tk::WindowHandle window = form1().hWnd();
-    using Call = HeadlessPlatform::User32Call;
-    EXPECT_THAT(platform.user32Calls,
-                ElementsAre(Call{"SetWindowLongW", window, {-20, 0x80000}},
-                            Call{"SetLayeredWindowAttributes", window, {KeyColor, 0, 1}},
-                            Call{"SetWindowPos", window, {-1, 0, 0, 0, 0, 3}}));
+    EXPECT_THAT(platform.windowRequests,
+                ElementsAre("Form1 key " + std::to_string(KeyColor), "Form1 on top"));
+    EXPECT_EQ(form1().ColorKey(), KeyColor);
     EXPECT_THAT(platform.realised, ElementsAre("Form1", "Form2"));
 }
 
@@ -132,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"mnYoko", "mnHUTOSA3"}, 101, 0, true, false, 3, 0, 75, "yoko"},
         SettingsCase{"Tate", "bdType=tate\r\n",
                      {"mnTate", "mnHUTOSA1"}, 0, 81, false, true, 1, 0, 75, "tate"},
+        SettingsCase{"ThicknessSixIsPastTheMenuSoHasNoCheckMark", "bdType=yoko\r\nbdSize=6\r\n",
+                     {"mnYoko"}, 101, 0, true, false, 6, 0, 75, "yoko"},
         SettingsCase{"ThicknessSevenHasNoCheckMark", "bdType=both\r\nbdSize=7\r\n",
                      {"mnBoth"}, 101, 81, true, true, 7, 0, 75, "both"},
         SettingsCase{"UnknownOrientationBecomesBoth", "bdType=Yoko\r\n",

@@ -3,6 +3,7 @@
 #include "form.h"
 #include "headless_platform.h"
 #include "pixels.h"
+#include "user32.h"
 
 namespace zumetra::testing {
 namespace {
@@ -111,6 +112,64 @@ TEST_F(ToolkitTest, AChangedPropertyAsksForARepaintAnUnchangedOneDoesNot) {
     sheet.Left = 10;
     EXPECT_EQ(platform.moves, moves + 1);
     EXPECT_EQ(platform.invalidations, before + 2);  // moving repaints nothing
+}
+
+TEST_F(ToolkitTest, TheUser32CallsBecomeRequestsOfIntentOnlyWithTheirDescribedArguments) {
+    sheet.Realise();
+    tk::WindowHandle own = sheet.hWnd();
+    const tk::Color grey = tk::Rgb(125, 125, 125);
+    // Not yet layered: no attributes can be set.
+    EXPECT_FALSE(sheet.SetLayeredWindowAttributes(own, grey, 0, tk::LWA_COLORKEY));
+    EXPECT_EQ(sheet.SetWindowLongW(own, tk::GWL_EXSTYLE, tk::WS_EX_LAYERED), 0);
+    EXPECT_FALSE(sheet.SetLayeredWindowAttributes(own + 1, grey, 0, tk::LWA_COLORKEY));
+    EXPECT_TRUE(platform.windowRequests.empty());  // layered, but nothing keyed out yet
+
+    EXPECT_TRUE(sheet.SetLayeredWindowAttributes(own, grey, 0, tk::LWA_COLORKEY));
+    EXPECT_TRUE(sheet.SetLayeredWindowAttributes(own, grey, 0, tk::LWA_COLORKEY));
+    EXPECT_EQ(sheet.ColorKey(), grey);
+    EXPECT_EQ(sheet.SetWindowLongW(own, -16, 0), 0);  // not the extended style
+    EXPECT_EQ(sheet.SetWindowLongW(own, tk::GWL_EXSTYLE, 0), tk::WS_EX_LAYERED);
+    EXPECT_EQ(sheet.ColorKey(), std::nullopt);
+    // Layered again, the key must be set again.
+    sheet.SetWindowLongW(own, tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
+    EXPECT_EQ(sheet.ColorKey(), std::nullopt);
+
+    const std::uint32_t keep = tk::SWP_NOMOVE | tk::SWP_NOSIZE;
+    EXPECT_TRUE(sheet.SetWindowPos(own, tk::HWND_TOPMOST, 0, 0, 0, 0, keep));
+    EXPECT_FALSE(sheet.SetWindowPos(own, tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOSIZE));
+    EXPECT_FALSE(sheet.SetWindowPos(own, 0, 0, 0, 0, 0, keep));
+    EXPECT_FALSE(sheet.SetWindowPos(own + 1, tk::HWND_TOPMOST, 0, 0, 0, 0, keep));
+    EXPECT_EQ(platform.windowRequests,
+              (std::vector<std::string>{"Sheet key " + std::to_string(grey), "Sheet key none",
+                                        "Sheet on top"}));
+}
+
+TEST_F(ToolkitTest, ThePointerLiesInTheClientAreaOfTheModelOrOfTheWindowSystem) {
+    sheet.Move(1500, -300, 3000, 3000);
+    sheet.BorderStyle = tk::BorderStyle::None;
+    tk::TwipsPoint bare = sheet.PointerTwips({110, 20}, {999, 999});
+    EXPECT_EQ(bare.x, 150);
+    EXPECT_EQ(bare.y, 600);
+    sheet.BorderStyle = tk::BorderStyle::Sizable;
+    tk::TwipsPoint framed = sheet.PointerTwips({110, 20}, {104, 10});
+    EXPECT_EQ(framed.x, 90);
+    EXPECT_EQ(framed.y, 150);
+}
+
+TEST_F(ToolkitTest, EventCodesAndWindowKindsComeFromWhatThePlatformReads) {
+    EXPECT_EQ(tk::ButtonCode(true, false, true), tk::vbLeftButton | tk::vbMiddleButton);
+    EXPECT_EQ(tk::ButtonCode(false, true, false), tk::vbRightButton);
+    EXPECT_EQ(tk::ShiftCode(true, true, false), tk::vbShiftMask | tk::vbCtrlMask);
+    EXPECT_EQ(tk::ShiftCode(false, false, true), tk::vbAltMask);
+
+    sheet.MinButton = false;
+    tk::WindowKind framed = sheet.WindowKind();
+    EXPECT_TRUE(framed.framed && framed.closeButton && framed.maximizeButton && framed.inTaskbar);
+    EXPECT_FALSE(framed.minimizeButton);
+    sheet.BorderStyle = tk::BorderStyle::None;
+    sheet.ShowInTaskbar = false;
+    tk::WindowKind bare = sheet.WindowKind();
+    EXPECT_FALSE(bare.framed || bare.closeButton || bare.maximizeButton || bare.inTaskbar);
 }
 
 }  // namespace

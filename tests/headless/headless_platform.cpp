@@ -4,10 +4,8 @@
 
 namespace zumetra::testing {
 
-int HeadlessPlatform::CountUser32(const std::string& function) const {
-    return static_cast<int>(
-        std::count_if(user32Calls.begin(), user32Calls.end(),
-                      [&](const User32Call& c) { return c.function == function; }));
+int HeadlessPlatform::CountWindowRequests(const std::string& request) const {
+    return static_cast<int>(std::count(windowRequests.begin(), windowRequests.end(), request));
 }
 
 tk::Color HeadlessPlatform::SystemColorValue(int index) {
@@ -48,22 +46,12 @@ void HeadlessPlatform::ShowMessage(const std::string& caption, const std::string
     messages.push_back(caption + ": " + text);
 }
 
-std::intptr_t HeadlessPlatform::SetWindowLongW(tk::WindowHandle window, int index,
-                                               std::int32_t value) {
-    user32Calls.push_back({"SetWindowLongW", window, {index, value}});
-    return 0;
+void HeadlessPlatform::SetColorKey(tk::Form& form, std::optional<tk::Color> key) {
+    windowRequests.push_back(form.Name() + " key " + (key ? std::to_string(*key) : "none"));
 }
 
-bool HeadlessPlatform::SetLayeredWindowAttributes(tk::WindowHandle window, tk::Color key,
-                                                  std::uint8_t alpha, std::uint32_t flags) {
-    user32Calls.push_back({"SetLayeredWindowAttributes", window, {key, alpha, flags}});
-    return true;
-}
-
-bool HeadlessPlatform::SetWindowPos(tk::WindowHandle window, tk::WindowHandle insertAfter, int x,
-                                    int y, int cx, int cy, std::uint32_t flags) {
-    user32Calls.push_back({"SetWindowPos", window, {insertAfter, x, y, cx, cy, flags}});
-    return true;
+void HeadlessPlatform::KeepOnTop(tk::Form& form) {
+    windowRequests.push_back(form.Name() + " on top");
 }
 
 }  // namespace zumetra::testing

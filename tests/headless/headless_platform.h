@@ -14,13 +14,6 @@ namespace zumetra::testing {
 // user. 1024 x 768 pixels at 96 DPI unless told otherwise.
 class HeadlessPlatform : public tk::Platform {
   public:
-    struct User32Call {
-        std::string function;
-        tk::WindowHandle window;
-        std::vector<std::int64_t> arguments;
-        bool operator==(const User32Call&) const = default;
-    };
-
     tk::PixelSize screen{1024, 768};
     float twipsPerPixel = 15;
 
@@ -31,8 +24,9 @@ class HeadlessPlatform : public tk::Platform {
         return std::nullopt;
     };
 
-    // What was asked.
-    std::vector<User32Call> user32Calls;
+    // What was asked. Window requests read "Form1 key 8224125", "Form1 key none",
+    // "Form1 on top".
+    std::vector<std::string> windowRequests;
     std::vector<std::string> realised;  // form names, in order
     std::vector<std::string> destroyed;
     std::vector<std::string> popups;      // names of the menus opened
@@ -42,7 +36,7 @@ class HeadlessPlatform : public tk::Platform {
     int invalidations = 0;
     std::optional<int> endedWith;
 
-    int CountUser32(const std::string& function) const;
+    int CountWindowRequests(const std::string& request) const;
 
     tk::PixelSize ScreenPixels() override { return screen; }
     float TwipsPerPixel() override { return twipsPerPixel; }
@@ -57,11 +51,8 @@ class HeadlessPlatform : public tk::Platform {
     void PopupMenu(tk::Form& owner, tk::MenuItem& menu) override;
     std::optional<tk::Color> ShowColorDialog(tk::Form& owner, tk::Color initial) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
-    std::intptr_t SetWindowLongW(tk::WindowHandle window, int index, std::int32_t value) override;
-    bool SetLayeredWindowAttributes(tk::WindowHandle window, tk::Color key, std::uint8_t alpha,
-                                    std::uint32_t flags) override;
-    bool SetWindowPos(tk::WindowHandle window, tk::WindowHandle insertAfter, int x, int y, int cx,
-                      int cy, std::uint32_t flags) override;
+    void SetColorKey(tk::Form& form, std::optional<tk::Color> key) override;
+    void KeepOnTop(tk::Form& form) override;
     void EndProgram(int exitStatus) override { endedWith = exitStatus; }
 
   private:

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "ruler_state.h"
-
 namespace zumetra::model {
 namespace {
 
@@ -166,76 +164,6 @@ TEST(FormatWholeTest, DigitsWithALeadingMinusOnly) {
     EXPECT_EQ(FormatWhole(255), "255");
     EXPECT_EQ(FormatWhole(-32768), "-32768");
     EXPECT_EQ(FormatWhole(16777215), "16777215");
-}
-
-// The settings as the start-up applies them: anything unusable takes its default.
-TEST(SettingFallbackTest, SpacingOutsideTenToThreeHundredTakesSeventyFive) {
-    struct Case {
-        RulerValue bdWidth;
-        std::int16_t spacing;
-    };
-    const Case cases[] = {
-        {"10", 10},    {"300", 300},   {"120", 120},  {std::int16_t{75}, 75},
-        {"9", 75},     {"301", 75},    {"0", 75},     {"-75", 75},
-        {"32768", 75}, {"100000", 75}, {"120.5", 75}, {" 120", 75},
-        {"+120", 75},  {"abc", 75},    {"", 75},      {RulerValue(), 75},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(SpacingSetting(c.bdWidth), c.spacing) << '"' << c.bdWidth.ToText() << '"';
-    }
-}
-
-TEST(SettingFallbackTest, ThicknessBelowOneOrAboveHundredTakesOne) {
-    struct Case {
-        RulerValue bdSize;
-        std::int16_t thickness;
-    };
-    const Case cases[] = {
-        {"1", 1},     {"5", 5},     {"6", 6},          {"7", 7},
-        {"100", 100}, {"0", 1},     {"-1", 1},         {"101", 1},
-        {"32767", 1}, {"40000", 1}, {"2.0", 1},        {"2 ", 1},
-        {"two", 1},   {"", 1},      {RulerValue(), 1}, {std::int16_t{1}, 1},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ThicknessSetting(c.bdSize), c.thickness) << '"' << c.bdSize.ToText() << '"';
-    }
-}
-
-TEST(SettingFallbackTest, ColourOutsideTwentyFourBitsTakesBlack) {
-    struct Case {
-        RulerValue bdColor;
-        std::int32_t colour;
-    };
-    const Case cases[] = {
-        {"0", 0},    {"255", 255},      {"16777215", 16777215}, {"65280", 65280},
-        {"-1", 0},   {"16777216", 0},   {"2147483647", 0},      {"2147483648", 0},
-        {"&HFF", 0}, {"0xFF", 0},       {"255.0", 0},           {"red", 0},
-        {"", 0},     {RulerValue(), 0}, {std::int32_t{0}, 0},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ColorSetting(c.bdColor), c.colour) << '"' << c.bdColor.ToText() << '"';
-    }
-}
-
-TEST(SettingFallbackTest, DefaultsAreSpacing75BlackBothThickness1) {
-    EXPECT_EQ(RulerDefaults::bdWidth, 75);
-    EXPECT_EQ(RulerDefaults::bdColor, 0);
-    EXPECT_EQ(RulerDefaults::bdType, "both");
-    EXPECT_EQ(RulerDefaults::bdSize, 1);
-    // The defaults pass their own checks.
-    EXPECT_EQ(SpacingSetting(RulerDefaults::bdWidth), 75);
-    EXPECT_EQ(ColorSetting(RulerDefaults::bdColor), 0);
-    EXPECT_EQ(ThicknessSetting(RulerDefaults::bdSize), 1);
-}
-
-TEST(SettingFallbackTest, OnlyTheThreeExactTextsAreOrientations) {
-    for (const char* text : {"both", "yoko", "tate"}) {
-        EXPECT_TRUE(IsOrientation(RulerValue(text))) << text;
-    }
-    for (const char* text : {"", "Both", "TATE", "yoko ", " both", "yoko=tate", "bot"}) {
-        EXPECT_FALSE(IsOrientation(RulerValue(text))) << '"' << text << '"';
-    }
-    EXPECT_FALSE(IsOrientation(RulerValue()));
 }
 
 }  // namespace

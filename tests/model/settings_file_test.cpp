@@ -8,12 +8,7 @@
 #include <string>
 
 #include "scratch_directory.h"
-
-#ifndef _WIN32
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
+#include "unprivileged.h"
 
 namespace zumetra::model {
 namespace {
@@ -63,6 +58,24 @@ TEST_F(SettingsFileTest, ReadGivesTheBytesUnchanged) {
     EXPECT_EQ(ReadSettingsFile(), bytes);
 }
 
+// A sparse file costs no disk space however long it is.
+TEST_F(SettingsFileTest, ReadStopsAfterTheFirstMebibyteHoweverLongTheFileIs) {
+    std::string head = "bdType=tate\r\n";
+    ScratchDirectory::Write("Zumetra.ini", head);
+    fs::resize_file("Zumetra.ini", std::uintmax_t{1} << 30);
+    std::optional<std::string> text = ReadSettingsFile();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->size(), kSettingsReadLimit);
+    EXPECT_EQ(text->substr(0, head.size()), head);
+
+    // A setting that begins past the limit is not read; one that ends at it is.
+    std::string filler(kSettingsReadLimit - 10, '\n');
+    ScratchDirectory::Write("Zumetra.ini", filler + "bdSize=3\r\nbdType=yoko\r\n");
+    text = ReadSettingsFile();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(text->substr(filler.size()), "bdSize=3\r\n");
+}
+
 TEST_F(SettingsFileTest, ReadOfADirectoryOfThatNameGivesNothing) {
     fs::create_directory("Zumetra.ini");
     EXPECT_EQ(ReadSettingsFile(), std::nullopt);
@@ -98,26 +111,7 @@ TEST_F(SettingsFileTest, WriteOverADirectoryFailsAndRemovesItsTemporaryFile) {
 }
 
 #ifndef _WIN32
-// Runs the check in a child process as a user the permission bits apply to: root writes and
-// reads anywhere whatever they say, so a root process drops to the user nobody first. The
-// child's exit status is the check's result.
-int RunUnprivileged(const std::function<int()>& check) {
-    pid_t child = fork();
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-             setresuid(kNobody, kNobody, kNobody) != 0)) {
-            _exit(100);
-        }
-        _exit(check());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
+using testing::RunUnprivileged;
 
 TEST_F(SettingsFileTest, WriteInAnUnwritableDirectoryKeepsTheOldFileAndReportsWhy) {
     ScratchDirectory::Write("Zumetra.ini", kSample);

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::pair<std::string, std::string>> Parsed(std::string_view text) {
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const SettingLine& line : ParseSettings(text)) {
-        pairs.emplace_back(std::string(line.entry->name), line.value);
+        pairs.emplace_back(std::string(line.key->name), line.value);
     }
     return pairs;
 }
@@ -45,12 +45,11 @@ TEST(ParseSettingsTest, TheSampleGivesItsSixLinesInFileOrder) {
         "2\r\n";
     std::vector<SettingLine> lines = ParseSettings(sample);
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0].entry->key, SettingKey::WindowX);
-    EXPECT_EQ(lines[2].entry->key, SettingKey::bdType);
-    EXPECT_EQ(lines[2].entry->field, &RulerState::bdType);
-    EXPECT_EQ(lines[5].entry->key, SettingKey::bdSize);
-    EXPECT_EQ(lines[5].entry->field, &RulerState::bdSize);
-    EXPECT_EQ(lines[0].entry->field, nullptr);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].key, &SettingKeys()[i]);
+    }
+    EXPECT_EQ(lines[2].value, "yoko");
+    EXPECT_EQ(lines[5].value, "2");
 }
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -101,21 +100,12 @@ TEST(ParseSettingsTest, ReaderCases) {
 }
 
 TEST(ParseSettingsTest, WhatIsWrittenReadsBack) {
-    SavedSettings saved{-1200, 13090.91f, "tate", 16777215, 10, 100};
-    std::vector<SettingLine> lines = ParseSettings(FormatSettings(saved));
-    ASSERT_EQ(lines.size(), 6u);
-    std::vector<std::string_view> keys;
-    for (const SettingLine& line : lines) {
-        keys.push_back(line.entry->name);
+    Settings saved{-1200, 13090.91f, "tate", 16777215, 10, 100};
+    Settings read;
+    for (const SettingLine& line : ParseSettings(FormatSettings(saved))) {
+        EXPECT_TRUE(line.key->take(line.value, read)) << line.key->name;
     }
-    EXPECT_EQ(keys, (std::vector<std::string_view>{"WindowX", "WindowY", "bdType", "bdColor",
-                                                   "bdWidth", "bdSize"}));
-    EXPECT_EQ(ParseDecimal(lines[0].value), saved.WindowX);
-    EXPECT_EQ(ParseDecimal(lines[1].value), saved.WindowY);
-    EXPECT_EQ(lines[2].value, saved.bdType);
-    EXPECT_EQ(ColorSetting(RulerValue(lines[3].value)), saved.bdColor);
-    EXPECT_EQ(SpacingSetting(RulerValue(lines[4].value)), saved.bdWidth);
-    EXPECT_EQ(ThicknessSetting(RulerValue(lines[5].value)), saved.bdSize);
+    EXPECT_EQ(read, saved);
 }
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <functional>
 #include <memory>
 
 #include "form1.h"
 #include "form2.h"
 #include "form_window.h"
+#include "outside_endings.h"
 #include "pixels.h"
 #include "program.h"
 #include "qt_platform.h"
@@ -281,6 +283,25 @@ class QtPlatformTest : public QObject {
                              "bdSize=1\r\n"));
     }
 
+    void endingSignalsSaveFromTheEventLoop_data() {
+        QTest::addColumn<int>("number");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::newRow("SIGINT") << SIGINT;
+    }
+    void endingSignalsSaveFromTheEventLoop() {
+        QFETCH(int, number);
+        Start();
+        form1().Move(-600, -300);
+        qt::OutsideEndings endings(form1());
+        std::raise(number);
+        QVERIFY(!endedWith_.has_value());  // not inside the signal handler
+        QTRY_COMPARE(endedWith_, 0);
+        QCOMPARE(testing::ScratchDirectory::Read("Zumetra.ini"),
+                 std::string("WindowX=-600\r\nWindowY=-300\r\nbdType=both\r\nbdColor=0\r\n"
+                             "bdWidth=75\r\nbdSize=1\r\n"));
+    }
+
   private:
     void Start(const std::string& settings = "") {
         scratch_ = std::make_unique<testing::ScratchDirectory>();
@@ -288,6 +309,7 @@ class QtPlatformTest : public QObject {
             testing::ScratchDirectory::Write("Zumetra.ini", settings);
         }
         platform_ = std::make_unique<qt::QtPlatform>();
+        endedWith_.reset();
         platform_->endProgram = [this](int status) { endedWith_ = status; };
         program_ = std::make_unique<Program>(*platform_);
         program_->Start();

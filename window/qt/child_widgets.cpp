@@ -6,28 +6,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <cstdlib>
 
 #include "pixels.h"
 #include "qt_convert.h"
+#include "scroll_mapping.h"
 
 namespace zumetra::qt {
 namespace {
-
-// Qt's scroll bar always runs from its minimum at the left; the model's Min may exceed its
-// Max. So the widget counts steps from Min, whichever way the model runs.
-class ScrollSteps {
-  public:
-    explicit ScrollSteps(const tk::HScrollBar& bar) : bar_(bar) {}
-    int Span() const { return std::abs(bar_.Max - bar_.Min); }
-    int StepOf(std::int16_t value) const { return std::abs(value - bar_.Min); }
-    std::int16_t ValueAt(int step) const {
-        return static_cast<std::int16_t>(bar_.Max >= bar_.Min ? bar_.Min + step : bar_.Min - step);
-    }
-
-  private:
-    const tk::HScrollBar& bar_;
-};
 
 // A control in the face colour lets its frame show through: Qt's frames tint their inside,
 // where a face-coloured box would stand out.
@@ -50,8 +35,9 @@ class Creation : public tk::ControlVisitor {
         widget->setTracking(false);
         widget->setContextMenuPolicy(Qt::PreventContextMenu);
         widget->setAttribute(Qt::WA_NoMousePropagation);
-        QObject::connect(widget, &QScrollBar::valueChanged,
-                         [&bar](int step) { bar.Value = ScrollSteps(bar).ValueAt(step); });
+        QObject::connect(widget, &QScrollBar::valueChanged, [&bar](int step) {
+            bar.Value = tk::ScrollMapping::Of(bar).ValueAt(step);
+        });
         created = widget;
     }
     void Visit(tk::Frame&) override { created = new QGroupBox(&parent_); }
@@ -90,24 +76,20 @@ class Syncing : public tk::ControlVisitor {
     void Visit(tk::HScrollBar& bar) override {
         Place(pixels_.Of(bar), bar);
         auto& widget = static_cast<QScrollBar&>(widget_);
-        ScrollSteps steps(bar);
+        // Qt's scroll bar always runs from its minimum at the left.
+        tk::ScrollMapping steps = tk::ScrollMapping::Of(bar);
         QSignalBlocker quiet(widget);
         widget.setRange(0, steps.Span());
         widget.setSingleStep(bar.SmallChange);
         widget.setPageStep(bar.LargeChange);
-        widget.setValue(steps.StepOf(bar.Value));
+        widget.setValue(steps.PositionOf(bar.Value));
     }
     void Visit(tk::Frame& frame) override {
         Place(pixels_.Of(frame), frame);
         static_cast<QGroupBox&>(widget_).setTitle(ToQString(frame.Caption));
     }
     void Visit(tk::PictureBox& box) override {
-        tk::PixelRect rect = pixels_.Of(box);
-        if (box.AutoSize && box.Picture != nullptr) {
-            rect.width = box.Picture->width;
-            rect.height = box.Picture->height;
-        }
-        Place(rect, box);
+        Place(pixels_.Of(box), box);
         SetColors(widget_, box.BackColor, box.ForeColor, form_);
     }
     void Visit(tk::CommandButton& button) override {

@@ -12,19 +12,19 @@
 namespace zumetra::qt {
 namespace {
 
-Qt::WindowFlags FlagsFor(const tk::Form& form) {
-    Qt::WindowFlags flags = form.ShowInTaskbar ? Qt::Window : Qt::Tool;
-    if (form.BorderStyle == tk::BorderStyle::None) {
+Qt::WindowFlags FlagsFor(tk::WindowKind kind) {
+    Qt::WindowFlags flags = kind.inTaskbar ? Qt::Window : Qt::Tool;
+    if (!kind.framed) {
         return flags | Qt::FramelessWindowHint;
     }
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (form.ControlBox) {
+    if (kind.closeButton) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
-    if (form.MinButton) {
+    if (kind.minimizeButton) {
         flags |= Qt::WindowMinimizeButtonHint;
     }
-    if (form.MaxButton) {
+    if (kind.maximizeButton) {
         flags |= Qt::WindowMaximizeButtonHint;
     }
     return flags;
@@ -33,19 +33,18 @@ Qt::WindowFlags FlagsFor(const tk::Form& form) {
 }  // namespace
 
 std::int16_t ButtonsOf(Qt::MouseButtons buttons) {
-    return static_cast<std::int16_t>((buttons & Qt::LeftButton ? tk::vbLeftButton : 0) |
-                                     (buttons & Qt::RightButton ? tk::vbRightButton : 0) |
-                                     (buttons & Qt::MiddleButton ? tk::vbMiddleButton : 0));
+    return tk::ButtonCode(buttons.testFlag(Qt::LeftButton), buttons.testFlag(Qt::RightButton),
+                          buttons.testFlag(Qt::MiddleButton));
 }
 
 std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
-    return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? tk::vbShiftMask : 0) |
-                                     (modifiers & Qt::ControlModifier ? tk::vbCtrlMask : 0) |
-                                     (modifiers & Qt::AltModifier ? tk::vbAltMask : 0));
+    return tk::ShiftCode(modifiers.testFlag(Qt::ShiftModifier),
+                         modifiers.testFlag(Qt::ControlModifier),
+                         modifiers.testFlag(Qt::AltModifier));
 }
 
 FormWindow::FormWindow(tk::Form& form)
-    : QDialog(nullptr, FlagsFor(form)), form_(form), surface_(form) {
+    : QDialog(nullptr, FlagsFor(form.WindowKind())), form_(form), surface_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setModal(false);
     if (form.Icon != nullptr) {
@@ -53,7 +52,7 @@ FormWindow::FormWindow(tk::Form& form)
     }
     const tk::Pixels& pixels = surface_.Pixels();
     QSize size(pixels.FromTwips(form.Width()), pixels.FromTwips(form.Height()));
-    if (form.BorderStyle == tk::BorderStyle::None) {
+    if (!form.WindowKind().framed) {
         setGeometry(QRect(QPoint(pixels.FromTwips(form.Left), pixels.FromTwips(form.Top)), size));
     } else {
         // A framed window starts where the window manager puts new windows.
@@ -153,25 +152,23 @@ void FormWindow::paintEvent(QPaintEvent*) {
     surface_.Paint(painter);
 }
 
-// From the pointer's place on the screen and the window's place as the model holds it, not
-// from the event's window-relative position: during a fast drag the window manager reports
-// the window's new place late, and the ruler would lose part of the pointer's travel.
-QPointF FormWindow::ClientTwips(const QMouseEvent& event) const {
+// From the pointer's place on the screen, not from the event's window-relative position:
+// during a fast drag the window manager reports the window's new place late, and the ruler
+// would lose part of the pointer's travel.
+tk::TwipsPoint FormWindow::ClientTwips(const QMouseEvent& event) const {
     QPoint global = event.globalPosition().toPoint();
-    const tk::Pixels& pixels = surface_.Pixels();
-    return {pixels.ToTwips(global.x()) - form_.Left, pixels.ToTwips(global.y()) - form_.Top};
+    QPoint origin = mapToGlobal(QPoint(0, 0));
+    return form_.PointerTwips({global.x(), global.y()}, {origin.x(), origin.y()});
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-    QPointF at = ClientTwips(*event);
-    form_.RaiseMouseDown(ButtonsOf(event->button()), ShiftOf(event->modifiers()),
-                         static_cast<float>(at.x()), static_cast<float>(at.y()));
+    tk::TwipsPoint at = ClientTwips(*event);
+    form_.RaiseMouseDown(ButtonsOf(event->button()), ShiftOf(event->modifiers()), at.x, at.y);
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-    QPointF at = ClientTwips(*event);
-    form_.RaiseMouseMove(ButtonsOf(event->buttons()), ShiftOf(event->modifiers()),
-                         static_cast<float>(at.x()), static_cast<float>(at.y()));
+    tk::TwipsPoint at = ClientTwips(*event);
+    form_.RaiseMouseMove(ButtonsOf(event->buttons()), ShiftOf(event->modifiers()), at.x, at.y);
 }
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -36,8 +36,7 @@ class FormWindow : public QDialog {
     // Places the window where the model says.
     void FollowModel();
 
-    // What the window-style calls switched on.
-    std::int32_t exStyle = 0;
+    // The colour keyed out of the window's shape, if any.
     std::optional<tk::Color> keyColor;
     // Above every window that is not top-most, and at the top of those that are.
     void RaiseTopMost();
@@ -51,7 +50,7 @@ class FormWindow : public QDialog {
     void reject() override;
 
   private:
-    QPointF ClientTwips(const QMouseEvent& event) const;
+    tk::TwipsPoint ClientTwips(const QMouseEvent& event) const;
 
     tk::Form& form_;
     Surface surface_;

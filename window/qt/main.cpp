@@ -3,6 +3,8 @@
 #include <QTranslator>
 
 #include "font_config.h"
+#include "form1.h"
+#include "outside_endings.h"
 #include "program.h"
 #include "qt_platform.h"
 
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     zumetra::qt::QtPlatform platform;
     zumetra::Program program(platform);
     program.Start();
+    zumetra::qt::OutsideEndings endings(program.form1());
     fonts.Wait();
     return application.exec();
 }

@@ -93,7 +93,7 @@ void QtPlatform::SetVisible(tk::Form& form, bool visible) {
         return;
     }
     window->ShowNow();
-    if (form.BorderStyle != tk::BorderStyle::None) {
+    if (form.WindowKind().framed) {
         window->raise();
         window->activateWindow();
     }
@@ -137,58 +137,24 @@ void QtPlatform::ShowMessage(const std::string& caption, const std::string& text
     box.exec();
 }
 
-std::intptr_t QtPlatform::SetWindowLongW(tk::WindowHandle handle, int index, std::int32_t value) {
-    FormWindow* window = WindowOf(handle);
-    if (window == nullptr || index != tk::GWL_EXSTYLE) {
-        return 0;
-    }
-    std::int32_t previous = window->exStyle;
-    window->exStyle = value;
-    if (!(value & tk::WS_EX_LAYERED)) {
-        window->keyColor.reset();
-        window->ScheduleSync();
-    }
-    return previous;
-}
-
 // The colour key becomes the window's shape: key pixels are neither shown nor clickable,
 // with or without a compositor.
-bool QtPlatform::SetLayeredWindowAttributes(tk::WindowHandle handle, tk::Color key, std::uint8_t,
-                                            std::uint32_t flags) {
-    FormWindow* window = WindowOf(handle);
-    if (window == nullptr || !(window->exStyle & tk::WS_EX_LAYERED) || flags != tk::LWA_COLORKEY) {
-        return false;
+void QtPlatform::SetColorKey(tk::Form& form, std::optional<tk::Color> key) {
+    if (FormWindow* window = WindowOf(form)) {
+        window->keyColor = key;
+        window->ScheduleSync();
     }
-    window->keyColor = Resolve(key);
-    window->ScheduleSync();
-    return true;
 }
 
-// Only what the ruler asks: into the top-most band and to its top, keeping place and size,
-// which the model owns.
-bool QtPlatform::SetWindowPos(tk::WindowHandle handle, tk::WindowHandle insertAfter, int, int, int,
-                              int, std::uint32_t flags) {
-    FormWindow* window = WindowOf(handle);
-    std::uint32_t keepPlace = tk::SWP_NOMOVE | tk::SWP_NOSIZE;
-    if (window == nullptr || insertAfter != tk::HWND_TOPMOST || (flags & keepPlace) != keepPlace) {
-        return false;
+void QtPlatform::KeepOnTop(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        window->RaiseTopMost();
     }
-    window->RaiseTopMost();
-    return true;
 }
 
 FormWindow* QtPlatform::WindowOf(const tk::Form& form) const {
     auto found = windows_.find(&form);
     return found == windows_.end() ? nullptr : found->second;
-}
-
-FormWindow* QtPlatform::WindowOf(tk::WindowHandle handle) const {
-    for (auto& [form, window] : windows_) {
-        if (window->Handle() == handle) {
-            return window;
-        }
-    }
-    return nullptr;
 }
 
 }  // namespace zumetra::qt

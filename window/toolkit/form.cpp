@@ -128,6 +128,19 @@ Control* Form::ControlAt(float x, float y) const {
     return nullptr;
 }
 
+tk::WindowKind Form::WindowKind() const {
+    bool framed = BorderStyle != tk::BorderStyle::None;
+    return {framed, framed && ControlBox, framed && MinButton, framed && MaxButton, ShowInTaskbar};
+}
+
+TwipsPoint Form::PointerTwips(PixelPoint screen, PixelPoint clientOrigin) const {
+    Pixels pixels(twipsPerPixel_);
+    if (BorderStyle == tk::BorderStyle::None) {
+        return {pixels.ToTwips(screen.x) - Left, pixels.ToTwips(screen.y) - Top};
+    }
+    return {pixels.ToTwips(screen.x - clientOrigin.x), pixels.ToTwips(screen.y - clientOrigin.y)};
+}
+
 void Form::Realise() {
     width_ = DesignClientWidth;
     height_ = DesignClientHeight;

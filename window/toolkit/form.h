@@ -6,21 +6,28 @@
 #include <vector>
 
 #include "controls.h"
+#include "event_codes.h"
 #include "menu_item.h"
+#include "pixels.h"
 #include "platform.h"
 
 namespace zumetra::tk {
 
 enum class BorderStyle { None, Sizable };
 
-// Mouse buttons as events report them: one button in MouseDown, the set held in MouseMove.
-inline constexpr std::int16_t vbLeftButton = 1;
-inline constexpr std::int16_t vbRightButton = 2;
-inline constexpr std::int16_t vbMiddleButton = 4;
-// The keys held, as events report them in Shift.
-inline constexpr std::int16_t vbShiftMask = 1;
-inline constexpr std::int16_t vbCtrlMask = 2;
-inline constexpr std::int16_t vbAltMask = 4;
+// The native window a form needs, from its design settings.
+struct WindowKind {
+    bool framed;  // a title bar and a sizing border; else a bare rectangle
+    bool closeButton;
+    bool minimizeButton;
+    bool maximizeButton;
+    bool inTaskbar;
+};
+
+struct TwipsPoint {
+    float x = 0;
+    float y = 0;
+};
 
 // A window with its controls. The derived form builds its controls in its constructor and
 // overrides the event handlers it needs.
@@ -41,6 +48,7 @@ class Form : public PropertyOwner {
     const tk::Icon* Icon = nullptr;
     float DesignClientWidth = 4800;  // twips, used where the start-up does not size the form
     float DesignClientHeight = 3600;
+    tk::WindowKind WindowKind() const;
 
     Property<std::string> Caption{*this};
     Property<Color> BackColor{*this, kButtonFace};
@@ -72,6 +80,20 @@ class Form : public PropertyOwner {
     // Opens the children of menu as a context menu at the pointer.
     void PopupMenu(MenuItem& menu);
 
+    // The three user32 calls of the ruler window, with their Windows names and arguments
+    // (user32.h). The form records their effect and asks its platform for what they mean.
+    // A handle other than the form's own fails, as does anything but what is described.
+    // GWL_EXSTYLE: the extended style becomes value; returns the previous style.
+    std::intptr_t SetWindowLongW(WindowHandle hWnd, int nIndex, std::int32_t dwNewLong);
+    // LWA_COLORKEY on a WS_EX_LAYERED window: pixels of crKey are keyed out.
+    bool SetLayeredWindowAttributes(WindowHandle hWnd, Color crKey, std::uint8_t bAlpha,
+                                    std::uint32_t dwFlags);
+    // HWND_TOPMOST with SWP_NOMOVE | SWP_NOSIZE: on top, and raised.
+    bool SetWindowPos(WindowHandle hWnd, WindowHandle hWndInsertAfter, int X, int Y, int cx, int cy,
+                      std::uint32_t uFlags);
+    // The colour the window system keys out, if any.
+    std::optional<Color> ColorKey() const;
+
     const std::vector<Control*>& Controls() const { return controls_; }
     tk::Platform& Platform() const { return platform_; }
     float TwipsPerPixel() const { return twipsPerPixel_; }
@@ -80,6 +102,12 @@ class Form : public PropertyOwner {
     CommandButton* CancelButton() const;
     // The topmost visible control under a point of the client area, in twips; null for none.
     Control* ControlAt(float x, float y) const;
+
+    // Where a pointer at a screen pixel lies in the client area. A borderless form's client
+    // area starts at the form's own Left and Top: the model's, not the window system's, so
+    // that moves queued before the window moved still give the right point during a drag.
+    // A framed form's client area starts where the window system says: clientOrigin.
+    TwipsPoint PointerTwips(PixelPoint screen, PixelPoint clientOrigin) const;
 
     // Entry points for the platform. Coordinates are client twips.
     void Realise();
@@ -110,6 +138,8 @@ class Form : public PropertyOwner {
     float width_ = 0;
     float height_ = 0;
     bool visible_ = false;
+    std::int32_t exStyle_ = 0;
+    std::optional<Color> layeredKey_;
     // While a button is held, events go where the first press went: the form or a control.
     enum class Capture { None, Form, Control } capture_ = Capture::None;
     std::function<void()> unload_;

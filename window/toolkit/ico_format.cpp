@@ -17,27 +17,19 @@ class Writer {
     std::vector<std::uint8_t> bytes;
 };
 
+// The directory stores sizes in one byte each; 0 stands for 256.
+unsigned DirectorySize(int pixels) {
+    return pixels >= 256 ? 0 : static_cast<unsigned>(pixels);
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> IcoFile(const Icon& icon) {
+std::vector<std::uint8_t> IcoBitmap(const Icon& icon) {
     const auto w = static_cast<std::uint32_t>(icon.width);
     const auto h = static_cast<std::uint32_t>(icon.height);
     const std::uint32_t maskStride = (w + 31) / 32 * 4;
-    const std::uint32_t imageSize = 40 + w * h * 4 + maskStride * h;
 
     Writer out;
-    out.U16(0);  // reserved
-    out.U16(1);  // an icon
-    out.U16(1);  // one image
-    out.U8(w >= 256 ? 0 : w);
-    out.U8(h >= 256 ? 0 : h);
-    out.U8(0);  // no palette
-    out.U8(0);
-    out.U16(1);   // planes
-    out.U16(32);  // bits per pixel
-    out.U32(imageSize);
-    out.U32(kIcoImageOffset);
-
     out.U32(40);  // BITMAPINFOHEADER; the height counts the image and its mask
     out.U32(w);
     out.U32(h * 2);
@@ -49,8 +41,7 @@ std::vector<std::uint8_t> IcoFile(const Icon& icon) {
     // Rows bottom-up, pixels as blue, green, red, alpha.
     for (std::uint32_t y = h; y-- > 0;) {
         for (std::uint32_t x = 0; x < w; ++x) {
-            std::uint32_t argb = icon.pixels[y * w + x];
-            out.U32(argb);
+            out.U32(icon.pixels[y * w + x]);
         }
     }
     // The mask: a set bit is a transparent pixel.
@@ -64,6 +55,33 @@ std::vector<std::uint8_t> IcoFile(const Icon& icon) {
         out.bytes.insert(out.bytes.end(), row.begin(), row.end());
     }
     return out.bytes;
+}
+
+std::vector<std::uint8_t> IcoFile(const std::vector<IcoImage>& images) {
+    Writer out;
+    out.U16(0);  // reserved
+    out.U16(1);  // an icon
+    out.U16(static_cast<unsigned>(images.size()));
+    auto offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (const IcoImage& image : images) {
+        out.U8(DirectorySize(image.width));
+        out.U8(DirectorySize(image.height));
+        out.U8(0);  // no palette
+        out.U8(0);
+        out.U16(1);   // planes
+        out.U16(32);  // bits per pixel
+        out.U32(static_cast<std::uint32_t>(image.data.size()));
+        out.U32(offset);
+        offset += static_cast<std::uint32_t>(image.data.size());
+    }
+    for (const IcoImage& image : images) {
+        out.bytes.insert(out.bytes.end(), image.data.begin(), image.data.end());
+    }
+    return out.bytes;
+}
+
+std::vector<std::uint8_t> IcoFile(const Icon& icon) {
+    return IcoFile({IcoImage{icon.width, icon.height, IcoBitmap(icon)}});
 }
 
 }  // namespace zumetra::tk

@@ -1,6 +1,7 @@
 #include "pixels.h"
 
 #include <algorithm>
+
 #include "form.h"
 
 namespace zumetra::tk {
@@ -36,6 +37,15 @@ PixelRect Pixels::Of(const Label& label) const {
         box.height = size.height;
     }
     return box;
+}
+
+PixelRect Pixels::Of(const PictureBox& box) const {
+    PixelRect rect = Of(static_cast<const BoxControl&>(box));
+    if (box.AutoSize && box.Picture != nullptr) {
+        rect.width = box.Picture->width;
+        rect.height = box.Picture->height;
+    }
+    return rect;
 }
 
 }  // namespace zumetra::tk

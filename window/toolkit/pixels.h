@@ -6,6 +6,11 @@
 
 namespace zumetra::tk {
 
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
 // A rectangle of device pixels in a form's client area.
 struct PixelRect {
     int left = 0;
@@ -39,6 +44,8 @@ class Pixels {
     PixelRect Of(const BoxControl& control) const;
     // A label at the size of its caption when it sizes itself.
     PixelRect Of(const Label& label) const;
+    // A picture box at the size of its picture when it sizes itself.
+    PixelRect Of(const PictureBox& box) const;
 
   private:
     float twipsPerPixel_;

@@ -7,11 +7,13 @@
 #include "color.h"
 #include "controls.h"
 #include "menu_item.h"
-#include "user32.h"
 
 namespace zumetra::tk {
 
 class Form;
+
+// A native window handle: an HWND on Windows, an opaque number elsewhere.
+using WindowHandle = std::intptr_t;
 
 struct PixelSize {
     int width = 0;
@@ -48,11 +50,12 @@ class Platform {
     // A modal message box with one OK button.
     virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
 
-    virtual std::intptr_t SetWindowLongW(WindowHandle window, int index, std::int32_t value) = 0;
-    virtual bool SetLayeredWindowAttributes(WindowHandle window, Color key, std::uint8_t alpha,
-                                            std::uint32_t flags) = 0;
-    virtual bool SetWindowPos(WindowHandle window, WindowHandle insertAfter, int x, int y, int cx,
-                              int cy, std::uint32_t flags) = 0;
+    // Keys out one colour of the form: its pixels are neither shown nor take presses, which
+    // go to the window below. Nothing: every pixel shows and takes presses again.
+    virtual void SetColorKey(Form& form, std::optional<Color> key) = 0;
+    // Keeps the form above every window that is not kept on top, and raises it to the top of
+    // those that are. Its place and size stay.
+    virtual void KeepOnTop(Form& form) = 0;
 
     // Ends the program at once: no form is asked to close.
     virtual void EndProgram(int exitStatus) = 0;

@@ -97,10 +97,6 @@ void FormPainter::Visit(tk::Frame& frame) {
 
 void FormPainter::Visit(tk::PictureBox& picture) {
     tk::PixelRect box = pixels_.Of(picture);
-    if (picture.AutoSize && picture.Picture != nullptr) {
-        box.width = picture.Picture->width;
-        box.height = picture.Picture->height;
-    }
     Fill(box, picture.BackColor);
     if (picture.Picture != nullptr) {
         DrawIconEx(dc_, box.left, box.top, tools_.icons.Get(*picture.Picture),

@@ -11,40 +11,37 @@ namespace {
 constexpr wchar_t kFormClass[] = L"ZumetraForm";
 constexpr UINT kSyncMessage = WM_APP + 1;
 
-DWORD StyleOf(const tk::Form& form) {
-    if (form.BorderStyle == tk::BorderStyle::None) {
+DWORD StyleOf(tk::WindowKind kind) {
+    if (!kind.framed) {
         return WS_POPUP | WS_CLIPCHILDREN;
     }
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME | WS_CLIPCHILDREN;
-    if (form.ControlBox) {
+    if (kind.closeButton) {
         style |= WS_SYSMENU;
     }
-    if (form.MinButton) {
+    if (kind.minimizeButton) {
         style |= WS_MINIMIZEBOX;
     }
-    if (form.MaxButton) {
+    if (kind.maximizeButton) {
         style |= WS_MAXIMIZEBOX;
     }
     return style;
 }
 
 std::int16_t ButtonsOf(WPARAM keys) {
-    return static_cast<std::int16_t>(((keys & MK_LBUTTON) ? tk::vbLeftButton : 0) |
-                                     ((keys & MK_RBUTTON) ? tk::vbRightButton : 0) |
-                                     ((keys & MK_MBUTTON) ? tk::vbMiddleButton : 0));
+    return tk::ButtonCode((keys & MK_LBUTTON) != 0, (keys & MK_RBUTTON) != 0,
+                          (keys & MK_MBUTTON) != 0);
 }
 
 std::int16_t ShiftOf(WPARAM keys) {
-    return static_cast<std::int16_t>(((keys & MK_SHIFT) ? tk::vbShiftMask : 0) |
-                                     ((keys & MK_CONTROL) ? tk::vbCtrlMask : 0) |
-                                     ((GetKeyState(VK_MENU) < 0) ? tk::vbAltMask : 0));
+    return tk::ShiftCode((keys & MK_SHIFT) != 0, (keys & MK_CONTROL) != 0,
+                         GetKeyState(VK_MENU) < 0);
 }
 
 // The buttons held now, after whatever a handler ran (a menu takes the release itself).
 std::int16_t HeldButtons() {
-    return static_cast<std::int16_t>((GetKeyState(VK_LBUTTON) < 0 ? tk::vbLeftButton : 0) |
-                                     (GetKeyState(VK_RBUTTON) < 0 ? tk::vbRightButton : 0) |
-                                     (GetKeyState(VK_MBUTTON) < 0 ? tk::vbMiddleButton : 0));
+    return tk::ButtonCode(GetKeyState(VK_LBUTTON) < 0, GetKeyState(VK_RBUTTON) < 0,
+                          GetKeyState(VK_MBUTTON) < 0);
 }
 
 POINT MessagePoint() {
@@ -66,7 +63,7 @@ void FormWindow::RegisterClass(HINSTANCE instance) {
 
 FormWindow::FormWindow(Win32Platform& platform, tk::Form& form) : platform_(platform), form_(form) {
     tk::Pixels pixels(form.TwipsPerPixel());
-    DWORD style = StyleOf(form);
+    DWORD style = StyleOf(form.WindowKind());
     int width = pixels.FromTwips(form.Width());
     int height = pixels.FromTwips(form.Height());
     int x = pixels.FromTwips(form.Left), y = pixels.FromTwips(form.Top);
@@ -81,7 +78,7 @@ FormWindow::FormWindow(Win32Platform& platform, tk::Form& form) : platform_(plat
     }
     // A form kept out of the taskbar is owned by a hidden window: its extended style is the
     // program's to set, so no extended-style bit can be relied on for that.
-    HWND owner = form.ShowInTaskbar ? nullptr : platform.HiddenOwner();
+    HWND owner = form.WindowKind().inTaskbar ? nullptr : platform.HiddenOwner();
     window_ = CreateWindowExW(0, kFormClass, Wide(form.Caption).c_str(), style, x, y, width, height,
                               owner, nullptr, GetModuleHandleW(nullptr), this);
     if (form.Icon != nullptr) {
@@ -97,8 +94,8 @@ FormWindow::~FormWindow() {
     DestroyWindow(window_);
 }
 
-void FormWindow::KeyedOut() {
-    keyedOut_ = true;
+void FormWindow::KeyedOut(bool keyed) {
+    keyedOut_ = keyed;
     InvalidateRect(window_, nullptr, FALSE);
 }
 
@@ -249,20 +246,15 @@ void FormWindow::Paint() {
     EndPaint(window_, &paint);
 }
 
-FormWindow::Twips FormWindow::ClientTwips(POINT screen) const {
-    float tpp = form_.TwipsPerPixel();
-    if (IsDialog()) {
-        ScreenToClient(window_, &screen);
-        return {static_cast<float>(screen.x) * tpp, static_cast<float>(screen.y) * tpp};
-    }
-    // A borderless window's client area starts at its corner: the form's own Left and Top.
-    return {static_cast<float>(screen.x) * tpp - form_.Left,
-            static_cast<float>(screen.y) * tpp - form_.Top};
+tk::TwipsPoint FormWindow::ClientTwips(POINT screen) const {
+    POINT origin{0, 0};
+    ClientToScreen(window_, &origin);
+    return form_.PointerTwips({screen.x, screen.y}, {origin.x, origin.y});
 }
 
 void FormWindow::Press(std::int16_t button, WPARAM keys) {
     SetCapture(window_);
-    Twips at = ClientTwips(MessagePoint());
+    tk::TwipsPoint at = ClientTwips(MessagePoint());
     form_.RaiseMouseDown(button, ShiftOf(keys), at.x, at.y);
     if (HeldButtons() == 0) {
         form_.RaiseMouseUp(0);
@@ -271,7 +263,7 @@ void FormWindow::Press(std::int16_t button, WPARAM keys) {
 }
 
 void FormWindow::Motion(WPARAM keys) {
-    Twips at = ClientTwips(MessagePoint());
+    tk::TwipsPoint at = ClientTwips(MessagePoint());
     form_.RaiseMouseMove(ButtonsOf(keys), ShiftOf(keys), at.x, at.y);
 }
 

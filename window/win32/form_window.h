@@ -24,10 +24,10 @@ class FormWindow {
     HWND Handle() const { return window_; }
     tk::Form& Form() const { return form_; }
     // A bordered form behaves as a dialog: Tab moves the focus, Enter presses the default button.
-    bool IsDialog() const { return form_.BorderStyle == tk::BorderStyle::Sizable; }
+    bool IsDialog() const { return form_.WindowKind().framed; }
 
-    // The window's pixels of one colour are keyed out from now on.
-    void KeyedOut();
+    // Whether the window's pixels of one colour are keyed out from now on.
+    void KeyedOut(bool keyed);
     // Something on the form changed: repaint, and sync the child windows, once per burst.
     void ContentChanged();
     void SyncChildren();
@@ -42,13 +42,8 @@ class FormWindow {
     void Press(std::int16_t button, WPARAM keys);
     void Motion(WPARAM keys);
     void Release(WPARAM keys);
-    // A screen point of the current message in client twips. For a borderless form it is
-    // taken from the form's own Left and Top, so that moves queued before the window moved
-    // still give the right point while it is being dragged.
-    struct Twips {
-        float x, y;
-    };
-    Twips ClientTwips(POINT screen) const;
+    // A screen point of the current message in client twips.
+    tk::TwipsPoint ClientTwips(POINT screen) const;
 
     Win32Platform& platform_;
     tk::Form& form_;

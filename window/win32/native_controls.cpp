@@ -9,8 +9,30 @@ namespace {
 
 constexpr int kFirstControlId = 100;
 
-ScrollMapping MappingOf(const tk::HScrollBar& bar) {
-    return {bar.Min, bar.Max};
+using tk::ScrollMapping;
+using tk::ScrollRequest;
+
+ScrollRequest RequestOf(int code) {
+    switch (code) {
+        case SB_LINELEFT:
+            return ScrollRequest::LineLeft;
+        case SB_LINERIGHT:
+            return ScrollRequest::LineRight;
+        case SB_PAGELEFT:
+            return ScrollRequest::PageLeft;
+        case SB_PAGERIGHT:
+            return ScrollRequest::PageRight;
+        case SB_THUMBPOSITION:
+            return ScrollRequest::ThumbPosition;
+        case SB_THUMBTRACK:
+            return ScrollRequest::ThumbTrack;
+        case SB_LEFT:
+            return ScrollRequest::Left;
+        case SB_RIGHT:
+            return ScrollRequest::Right;
+        default:
+            return ScrollRequest::EndScroll;
+    }
 }
 
 void Place(HWND window, const tk::PixelRect& rect, bool visible) {
@@ -66,7 +88,7 @@ class NativeControls::Syncer : public tk::ControlVisitor {
 
     void Visit(tk::HScrollBar& bar) override {
         HWND window = owner_.windows_.at(&bar);
-        ScrollMapping mapping = MappingOf(bar);
+        ScrollMapping mapping = ScrollMapping::Of(bar);
         SCROLLINFO now{};
         now.cbSize = sizeof now;
         now.fMask = SIF_ALL;
@@ -121,10 +143,10 @@ void NativeControls::Scrolled(HWND window, int request, int thumb) {
         return;
     }
     tk::HScrollBar& bar = *found->second;
-    ScrollMapping mapping = MappingOf(bar);
+    ScrollMapping mapping = ScrollMapping::Of(bar);
     std::optional<int> target =
-        ScrollTarget(static_cast<ScrollRequest>(request), mapping.PositionOf(bar.Value), thumb,
-                     bar.SmallChange, bar.LargeChange, mapping.Span());
+        ScrollTarget(RequestOf(request), mapping.PositionOf(bar.Value), thumb, bar.SmallChange,
+                     bar.LargeChange, mapping.Span());
     if (target) {
         bar.Value = mapping.ValueAt(*target);
     }

@@ -157,26 +157,25 @@ void Win32Platform::ShowMessage(const std::string& caption, const std::string& t
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
-std::intptr_t Win32Platform::SetWindowLongW(tk::WindowHandle window, int index,
-                                            std::int32_t value) {
-    return ::SetWindowLongW(reinterpret_cast<HWND>(window), index, value);
-}
-
-bool Win32Platform::SetLayeredWindowAttributes(tk::WindowHandle window, tk::Color key,
-                                               std::uint8_t alpha, std::uint32_t flags) {
-    HWND handle = reinterpret_cast<HWND>(window);
-    bool done =
-        ::SetLayeredWindowAttributes(handle, static_cast<COLORREF>(key), alpha, flags) != FALSE;
-    if (FormWindow* form = WindowOf(handle); form != nullptr && (flags & tk::LWA_COLORKEY) != 0) {
-        form->KeyedOut();
+// A layered window with a colour key: the form's extended style is the program's alone, so
+// it becomes exactly the layered flag, or nothing when the key goes.
+void Win32Platform::SetColorKey(tk::Form& form, std::optional<tk::Color> key) {
+    FormWindow* window = WindowOf(form);
+    if (window == nullptr) {
+        return;
     }
-    return done;
+    ::SetWindowLongW(window->Handle(), GWL_EXSTYLE, key ? WS_EX_LAYERED : 0);
+    if (key) {
+        ::SetLayeredWindowAttributes(window->Handle(), static_cast<COLORREF>(*key), 0,
+                                     LWA_COLORKEY);
+    }
+    window->KeyedOut(key.has_value());
 }
 
-bool Win32Platform::SetWindowPos(tk::WindowHandle window, tk::WindowHandle insertAfter, int x,
-                                 int y, int cx, int cy, std::uint32_t flags) {
-    return ::SetWindowPos(reinterpret_cast<HWND>(window), reinterpret_cast<HWND>(insertAfter), x, y,
-                          cx, cy, flags) != FALSE;
+void Win32Platform::KeepOnTop(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        ::SetWindowPos(window->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
 }
 
 void Win32Platform::EndProgram(int exitStatus) {

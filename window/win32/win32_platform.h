@@ -39,11 +39,8 @@ class Win32Platform : public tk::Platform {
     void PopupMenu(tk::Form& owner, tk::MenuItem& menu) override;
     std::optional<tk::Color> ShowColorDialog(tk::Form& owner, tk::Color initial) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
-    std::intptr_t SetWindowLongW(tk::WindowHandle window, int index, std::int32_t value) override;
-    bool SetLayeredWindowAttributes(tk::WindowHandle window, tk::Color key, std::uint8_t alpha,
-                                    std::uint32_t flags) override;
-    bool SetWindowPos(tk::WindowHandle window, tk::WindowHandle insertAfter, int x, int y, int cx,
-                      int cy, std::uint32_t flags) override;
+    void SetColorKey(tk::Form& form, std::optional<tk::Color> key) override;
+    void KeepOnTop(tk::Form& form) override;
     void EndProgram(int exitStatus) override;
 
   private:

@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <optional>
 
-namespace zumetra::win32 {
+#include "controls.h"
+
+namespace zumetra::tk {
 
 // A native scroll bar runs from 0 at its left end to Span() at its right; our value runs
 // from Min at the left to Max at the right, either way round.
 struct ScrollMapping {
     std::int16_t min;
     std::int16_t max;
+
+    static ScrollMapping Of(const HScrollBar& bar) { return {bar.Min, bar.Max}; }
 
     int Span() const { return std::abs(max - min); }
     int PositionOf(int value) const { return min <= max ? value - min : min - value; }
@@ -21,17 +25,17 @@ struct ScrollMapping {
     }
 };
 
-// The scroll request codes of WM_HSCROLL, as Windows numbers them.
+// What the user asked of a scroll bar whose steps the platform leaves to us.
 enum class ScrollRequest {
-    LineLeft = 0,
-    LineRight = 1,
-    PageLeft = 2,
-    PageRight = 3,
-    ThumbPosition = 4,
-    ThumbTrack = 5,
-    Left = 6,
-    Right = 7,
-    EndScroll = 8,
+    LineLeft,
+    LineRight,
+    PageLeft,
+    PageRight,
+    ThumbPosition,  // the thumb let go
+    ThumbTrack,     // the thumb still being dragged
+    Left,
+    Right,
+    EndScroll,
 };
 
 // The native position a request asks for; nothing for requests that change no value (the
@@ -58,4 +62,4 @@ inline std::optional<int> ScrollTarget(ScrollRequest request, int position, int 
     }
 }
 
-}  // namespace zumetra::win32
+}  // namespace zumetra::tk

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zumetra::win32 {
+namespace zumetra::tk {
 namespace {
 
 // The ruler's bar: 300 at the left end, 10 at the right.
@@ -55,4 +55,4 @@ TEST(ScrollTargetTest, AnArrowAtTheLeftEndOfTheRulerKeepsTheWidestSpacing) {
 }
 
 }  // namespace
-}  // namespace zumetra::win32
+}  // namespace zumetra::tk

@@ -1,0 +1,128 @@
+#include "settings_schema.h"
+
+#include <array>
+#include <optional>
+
+namespace zumetra::model {
+namespace {
+
+constexpr std::int32_t kMaxColor = 0xFFFFFF;
+constexpr std::int16_t kMaxThickness = 100;
+
+template <class T>
+bool Take(std::optional<T> value, T& field) {
+    if (!value) {
+        return false;
+    }
+    field = *value;
+    return true;
+}
+
+template <class Int>
+std::optional<Int> InRange(std::optional<Int> value, Int low, Int high) {
+    return value && *value >= low && *value <= high ? value : std::nullopt;
+}
+
+bool IsOrientation(const RulerValue& value) {
+    if (!value.IsText()) {
+        return false;
+    }
+    std::string text = value.ToText();
+    return text == kBoth || text == kYoko || text == kTate;
+}
+
+// A position is applied as it stands, whatever its size: only a text that is no number is
+// refused.
+constexpr SettingKey kWindowX{
+    "WindowX",
+    nullptr,
+    [](const RulerValue& v, Settings& s) { return Take(v.ToSingle(), s.WindowX); },
+    nullptr,
+    [](const Settings& s) { return FormatDecimal(s.WindowX); },
+};
+
+constexpr SettingKey kWindowY{
+    "WindowY",
+    nullptr,
+    [](const RulerValue& v, Settings& s) { return Take(v.ToSingle(), s.WindowY); },
+    nullptr,
+    [](const Settings& s) { return FormatDecimal(s.WindowY); },
+};
+
+// An orientation the ruler does not know would leave nothing visible.
+constexpr SettingKey kBdType{
+    "bdType",
+    &RulerState::bdType,
+    [](const RulerValue& v, Settings& s) {
+        return Take(IsOrientation(v) ? std::optional(v.ToText()) : std::nullopt, s.bdType);
+    },
+    [] { return RulerValue(std::string(RulerDefaults::bdType)); },
+    [](const Settings& s) { return s.bdType; },
+};
+
+constexpr SettingKey kBdColor{
+    "bdColor",
+    &RulerState::bdColor,
+    [](const RulerValue& v, Settings& s) {
+        return Take(InRange(v.ToInt32(), 0, kMaxColor), s.bdColor);
+    },
+    [] { return RulerValue(RulerDefaults::bdColor); },
+    [](const Settings& s) { return FormatWhole(s.bdColor); },
+};
+
+// The scroll bar's range.
+constexpr SettingKey kBdWidth{
+    "bdWidth",
+    &RulerState::bdWidth,
+    [](const RulerValue& v, Settings& s) {
+        return Take(InRange(v.ToInt16(), kMinSpacing, kMaxSpacing), s.bdWidth);
+    },
+    [] { return RulerValue(RulerDefaults::bdWidth); },
+    [](const Settings& s) { return FormatWhole(s.bdWidth); },
+};
+
+// 6 to 100 are thicknesses the menu does not offer, applied all the same.
+constexpr SettingKey kBdSize{
+    "bdSize",
+    &RulerState::bdSize,
+    [](const RulerValue& v, Settings& s) {
+        return Take(InRange(v.ToInt16(), std::int16_t{1}, kMaxThickness), s.bdSize);
+    },
+    [] { return RulerValue(RulerDefaults::bdSize); },
+    [](const Settings& s) { return FormatWhole(s.bdSize); },
+};
+
+constexpr std::array<SettingKey, 6> kKeys{kWindowX, kWindowY, kBdType, kBdColor, kBdWidth, kBdSize};
+
+}  // namespace
+
+std::span<const SettingKey> SettingKeys() {
+    return kKeys;
+}
+
+const SettingKey* SettingKeyNamed(std::string_view name) {
+    for (const SettingKey& key : kKeys) {
+        if (key.name == name) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
+void ApplyStoredSettings(const RulerState& state, Settings& settings) {
+    for (const SettingKey& key : kKeys) {
+        if (key.stored != nullptr && !key.take(state.*key.stored, settings)) {
+            key.take(key.fallback(), settings);
+        }
+    }
+}
+
+void StoreFallbacks(RulerState& state) {
+    for (const SettingKey& key : kKeys) {
+        if (key.stored != nullptr) {
+            state.*key.stored = key.fallback();
+        }
+    }
+}
+
+}  // namespace zumetra::model

@@ -1,0 +1,66 @@
+// Every ending the program can catch saves the settings the way the exit command does; only
+// the user's own close may wait for an answer to a message box.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "ruler_fixture.h"
+
+namespace zumetra::testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class EndingTest : public RulerTest, public ::testing::WithParamInterface<std::int16_t> {
+  protected:
+    // A drag of 40 px left and 20 px up.
+    void Drag() {
+        float x = form1().OriginX + 10, y = form1().OriginY + 10;
+        form1().RaiseMouseDown(tk::vbLeftButton, 0, x, y);
+        form1().RaiseMouseMove(tk::vbLeftButton, 0, x - 600, y - 300);
+        form1().RaiseMouseUp(0);
+    }
+};
+
+TEST_P(EndingTest, SavesThePlaceAndEndsWithStatusZeroWithoutABox) {
+    Start();
+    Drag();
+    EXPECT_FALSE(form1().RaiseQueryUnload(GetParam()));
+    EXPECT_EQ(platform.endedWith, 0);
+    EXPECT_THAT(platform.messages, IsEmpty());
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"),
+              "WindowX=-600\r\nWindowY=-300\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\n"
+              "bdSize=1\r\n");
+}
+
+TEST_P(EndingTest, AFailedSaveSaysWhyOnStandardErrorAndEndsWithStatusOne) {
+    std::filesystem::create_directories("Zumetra.ini/keep");
+    Start();
+    ::testing::internal::CaptureStderr();
+    form1().RaiseQueryUnload(GetParam());
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform.endedWith, 1);
+    EXPECT_THAT(platform.messages, IsEmpty());
+    EXPECT_THAT(said, HasSubstr("Zumetra.ini"));
+    EXPECT_THAT(said, HasSubstr("保存できませんでした"));
+    EXPECT_THAT(said, HasSubstr("理由: "));
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+}
+
+// The session ending (and the display gone); a task manager or a signal.
+INSTANTIATE_TEST_SUITE_P(Unattended, EndingTest,
+                         ::testing::Values(tk::vbAppWindows, tk::vbAppTaskManager));
+
+TEST_F(RulerTest, ACloseByTheUserTellsOfAFailedSaveInABox) {
+    std::filesystem::create_directories("Zumetra.ini/keep");
+    Start();
+    EXPECT_FALSE(form1().RaiseQueryUnload(tk::vbFormControlMenu));
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_THAT(platform.messages[0], HasSubstr("保存できませんでした"));
+    EXPECT_EQ(platform.endedWith, 1);
+}
+
+}  // namespace
+}  // namespace zumetra::testing

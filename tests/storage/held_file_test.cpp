@@ -1,0 +1,75 @@
+// On Windows another program holding the file open (a scanner, an editor) makes a rename
+// over it fail; the save waits for it a few seconds.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "durable_file.h"
+#include "scratch_directory.h"
+
+namespace zumetra::storage {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ScratchDirectory;
+
+// Opens the file the way a scanner does, sharing nothing, for a while.
+class HeldFile {
+  public:
+    HeldFile(const wchar_t* path, std::chrono::milliseconds hold)
+        : file_(CreateFileW(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)),
+          release_([this, hold] {
+              std::this_thread::sleep_for(hold);
+              CloseHandle(file_);
+          }) {}
+    ~HeldFile() { release_.join(); }
+    bool held() const { return file_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE file_;
+    std::thread release_;
+};
+
+std::chrono::milliseconds Elapsed(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+TEST(HeldFileTest, AFileHeldForASecondAndAHalfIsSavedOnceItIsFree) {
+    ScratchDirectory directory;
+    ScratchDirectory::Write("Zumetra.ini", "old");
+    auto start = std::chrono::steady_clock::now();
+    std::error_code error;
+    {
+        HeldFile held(L"Zumetra.ini", 1500ms);
+        ASSERT_TRUE(held.held());
+        error = WriteDurably("Zumetra.ini", "new");
+    }
+    EXPECT_FALSE(error) << error.message();
+    EXPECT_GE(Elapsed(start), 1000ms);
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "new");
+}
+
+TEST(HeldFileTest, AFileHeldLongerThanThreeSecondsIsAFailureWithItsReason) {
+    ScratchDirectory directory;
+    ScratchDirectory::Write("Zumetra.ini", "old");
+    auto start = std::chrono::steady_clock::now();
+    std::error_code error;
+    {
+        HeldFile held(L"Zumetra.ini", 5000ms);
+        ASSERT_TRUE(held.held());
+        error = WriteDurably("Zumetra.ini", "new");
+        EXPECT_GE(Elapsed(start), 3000ms);
+        EXPECT_LT(Elapsed(start), 4500ms);
+    }
+    EXPECT_TRUE(error);
+    EXPECT_FALSE(error.message().empty());
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "old");
+}
+
+}  // namespace
+}  // namespace zumetra::storage

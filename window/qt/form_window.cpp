@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "qt_convert.h"
+#include "x11_shape.h"
 #include "x11_taskbar.h"
 
 namespace zumetra::qt {
@@ -91,15 +92,33 @@ void FormWindow::SyncNow() {
         children_->Sync();
         widgets = children_->Area();
     }
-    if (keyColor) {
-        QRegion opaque = surface_.Opaque(*keyColor) + widgets;
-        if (opaque != mask()) {
-            setMask(opaque);
-        }
-    } else if (!mask().isEmpty()) {
-        clearMask();
+    QRegion shape = keyColor ? surface_.Opaque(*keyColor) + widgets : QRegion();
+    if (shape != shape_) {
+        shape_ = shape;
+        ApplyShape();
     }
-    update();
+    // Of a keyed window only what lies inside the outline is ever seen.
+    if (keyColor) {
+        update(shape_.boundingRect());
+    } else {
+        update();
+    }
+}
+
+void FormWindow::ApplyShape() {
+    if (!OnX11()) {
+        setMask(shape_);
+    } else if (internalWinId() != 0) {
+        SetX11Shape(internalWinId(), shape_);
+    }
+}
+
+bool FormWindow::event(QEvent* event) {
+    // A native window made anew has no outline yet.
+    if (event->type() == QEvent::WinIdChange) {
+        ApplyShape();
+    }
+    return QDialog::event(event);
 }
 
 void FormWindow::ShowNow() {

@@ -1,5 +1,7 @@
 #include "win32_platform.h"
 
+#include <string>
+
 #include "popup_menu.h"
 #include "wide_text.h"
 
@@ -32,7 +34,11 @@ using ChooseColorEntry = BOOL(WINAPI*)(CHOOSECOLORW*);
 
 ChooseColorEntry ChooseColorFunction() {
     static const auto entry = [] {
-        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        // From the system folder by its full path, which every Windows version understands.
+        wchar_t folder[MAX_PATH] = {};
+        UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        std::wstring path = length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"";
+        HMODULE library = path.empty() ? nullptr : LoadLibraryW((path + L"\\comdlg32.dll").c_str());
         FARPROC found = library != nullptr ? GetProcAddress(library, "ChooseColorW") : nullptr;
         return reinterpret_cast<ChooseColorEntry>(reinterpret_cast<void*>(found));
     }();

@@ -7,5 +7,6 @@ build=${1:-$root/build-win}
 
 "$root/scripts/deps.sh" build windows
 cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release \
+  -DZUMETRA_WERROR="${ZUMETRA_WERROR:-OFF}"
 cmake --build "$build"

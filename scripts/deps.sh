@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a group of tasks needs, when any is missing.
-# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package)
+# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy)
 set -euo pipefail
 
 declare -A groups=(
@@ -11,6 +11,7 @@ declare -A groups=(
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
   [package]="dpkg-dev binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils"
+  [tidy]="clang-tidy"
 )
 
 wanted=()

@@ -8,7 +8,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
 "$root/scripts/deps.sh" build fuzz
-CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_FUZZ=ON -DZUMETRA_BUILD_TESTS=ON >/dev/null
+CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_FUZZ=ON -DZUMETRA_BUILD_TESTS=ON \
+  -DZUMETRA_WERROR="${ZUMETRA_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target settings_reader_fuzz
 
 # Fresh working corpus each run, seeded from the sample files; crashes land in artifacts/.

@@ -10,6 +10,7 @@ build="$root/build-asan"
 # float-cast-overflow is not part of GCC's -fsanitize=undefined; a float cast to an integer it
 # does not fit is exactly the fault a hand-edited settings value could provoke.
 cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_SANITIZE=ON -DZUMETRA_BUILD_TESTS=ON \
+  -DZUMETRA_WERROR="${ZUMETRA_WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow" >/dev/null
 cmake --build "$build"
 

@@ -6,13 +6,16 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-scripts/deps.sh build qt e2e fuzz windows package
+scripts/deps.sh build qt e2e fuzz windows package tidy
+# Every build below fails on a compiler warning.
+export ZUMETRA_WERROR=ON
 
 # Every C++ file as clang-format writes it.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DZUMETRA_WERROR=ON
 cmake --build build
+scripts/tidy.sh build
 ctest --test-dir build --output-on-failure
 tests/e2e/linux_e2e.sh build/window/qt/zumetra
 scripts/sanitize.sh

@@ -203,6 +203,34 @@ void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) 
     Move(Left + dx, Top + dy);
 }
 
+// The keyboard does what the mouse does, a pixel at a time: an arrow moves the ruler by one
+// pixel, by ten with Shift, a move of the form like a drag; the context-menu key and Shift+F10
+// open the menu on the origin square, above the scroll bar, as a right press there does.
+void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
+    if (KeyCode == tk::vbKeyApps || (KeyCode == tk::vbKeyF10 && Shift == tk::vbShiftMask)) {
+        RaiseToTop();
+        PopupMenu(program_.form2().mnMenu, OriginX + 150, OriginY + 75);
+        return;
+    }
+    float step = TwipsPerPixel() * ((Shift & tk::vbShiftMask) != 0 ? 10.0f : 1.0f);
+    switch (KeyCode) {
+        case tk::vbKeyLeft:
+            Move(Left - step, Top);
+            break;
+        case tk::vbKeyRight:
+            Move(Left + step, Top);
+            break;
+        case tk::vbKeyUp:
+            Move(Left, Top - step);
+            break;
+        case tk::vbKeyDown:
+            Move(Left, Top + step);
+            break;
+        default:
+            break;
+    }
+}
+
 // The ruler has no close button, but a window manager's close (Alt+F4), the end of the
 // session, a signal or the display going away can still ask it to close. Unloading it would
 // leave the program running with nothing on screen, so a close ends the program the way the

@@ -49,6 +49,7 @@ class Form1 : public tk::Form {
     void Form_Load() override;
     void Form_MouseDown(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
+    void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
     void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) override;
 
   private:

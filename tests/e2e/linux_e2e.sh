@@ -260,9 +260,29 @@ last=restart
 shot $last
 check "the ruler starts where it was left, 3 px thick, horizontal only" \
     pixels_are $((tick_x - 101)) $((origin_y - 40)) 0,0,0 $((tick_x - 99)) $((origin_y - 40)) 0,0,0 $((origin_x - 95)) $((origin_y - 50 - 4)) $desk
-menu $((grab_x - 100)) $((grab_y - 50)) x
+# The keyboard, once a press on the square has given the ruler the focus: two pixels right,
+# ten down with Shift, then the menu by Shift+F10 (dismissed) and by the menu key.
+xdotool mousemove $((grab_x - 100)) $((grab_y - 50)) click 1
+sleep 0.3
+xdotool key Right Right shift+Down
+last=nudged
+shot $last
+check "arrows move the ruler a pixel, Shift+Down ten" \
+    pixels_are $((origin_x - 88)) $((origin_y - 38)) 255,128,0 $((origin_x - 90)) $((origin_y - 48)) "$desk"
+xdotool key shift+F10
+sleep 0.4
+check "Shift+F10 opens the menu" test "$(visible_windows)" -gt "$before"
+xdotool key Escape
+sleep 0.3
+xdotool key Menu
+sleep 0.4
+check "the menu key opens the menu" test "$(visible_windows)" -gt "$before"
+last=menu-key
+shot $last
+xdotool key x
 check "the second exit ends with status 0" ended_with 0
-check "the second exit writes the same file" cmp "$run1/Zumetra.ini" "$work/expected.ini"
+printf 'WindowX=-1470\r\nWindowY=-600\r\nbdType=yoko\r\nbdColor=0\r\nbdWidth=72\r\nbdSize=3\r\n' >"$work/expected.ini"
+check "the second exit saves the nudged place" cmp "$run1/Zumetra.ini" "$work/expected.ini"
 
 # --- Third run: a directory the ruler cannot write to. ---
 run3="$work/run3"

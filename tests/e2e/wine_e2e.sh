@@ -267,11 +267,33 @@ sleep 1
 shot second
 check "second start: horizontal only" is_pixel second $((ox + 5)) "$(($(tick_y 80 76) - 100))" "$white"
 check "second start: spacing 76, thickness 3, red" is_pixel second $(($(tick_x 100 76) - 100 + 1)) $((oy + 5)) "$red"
-open_menu
+
+# The keyboard, once a press on the square has given the ruler the focus: three pixels left,
+# ten up with Shift, then the menu by Shift+F10 (dismissed) and by the menu key.
+xdotool mousemove $((ox + 5)) $((oy + 3)) click 1
+sleep 0.5
+xdotool key Left Left Left shift+Up
+sleep 0.7
+shot nudged
+nudged_square() {
+  is_pixel nudged $((ox + 2)) $((oy - 7)) "$orange" && is_pixel nudged $((ox + 18)) $((oy + 3)) "$white"
+}
+check "arrows move the ruler a pixel, Shift+Up ten" nudged_square
+xdotool key shift+F10
+sleep 0.7
+shot f10-menu
+check "Shift+F10 opens the menu" differ_in nudged f10-menu "300x300+$((ox - 250))+$((oy - 250))"
+xdotool key Escape
+sleep 0.5
+xdotool key Menu
+sleep 0.7
+shot menu-key
+check "the menu key opens the menu" differ_in nudged menu-key "300x300+$((ox - 250))+$((oy - 250))"
 xdotool key x
 wait_exit
 check "second exit: status 0" bash -c "[[ \$(cat '$run/exit-status' 2>/dev/null) == 0 ]]"
-check "second exit replaces Zumetra.ini with the same bytes" \
+expected=$'WindowX=-1545\r\nWindowY=-1650\r\nbdType=yoko\r\nbdColor=255\r\nbdWidth=76\r\nbdSize=3\r\n'
+check "second exit saves the nudged place, the rest as it was" \
   bash -c "[[ \"\$(od -c '$run/Zumetra.ini')\" == \"\$(printf '%s' '$expected' | od -c)\" ]]"
 check "no temporary file is left behind" bash -c "[[ \$(ls '$run' | grep -cv -e '^Zumetra.ini\$' -e '^exit-status\$') -eq 0 ]]"
 

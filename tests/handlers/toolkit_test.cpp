@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "form.h"
 #include "headless_platform.h"
+#include "paint_list.h"
 #include "pixels.h"
 #include "user32.h"
 
@@ -17,6 +20,7 @@ class Sheet : public tk::Form {
     tk::Frame frame{*this, "frame"};
     tk::Label label{*this, "label"};
     tk::HScrollBar bar{*this, "bar"};
+    tk::Shape shape{*this, "shape"};
     std::vector<int> changes;
     std::vector<std::string> presses;
 
@@ -161,6 +165,16 @@ TEST_F(ToolkitTest, EventCodesAndWindowKindsComeFromWhatThePlatformReads) {
     EXPECT_EQ(tk::ButtonCode(false, true, false), tk::vbRightButton);
     EXPECT_EQ(tk::ShiftCode(true, true, false), tk::vbShiftMask | tk::vbCtrlMask);
     EXPECT_EQ(tk::ShiftCode(false, false, true), tk::vbAltMask);
+    // X11 keysyms: the arrows, also the keypad's, the menu key and F10; nothing else.
+    for (auto [keysym, code] :
+         std::initializer_list<std::pair<std::uint32_t, std::int16_t>>{{0xff51, tk::vbKeyLeft},
+                                                                       {0xff99, tk::vbKeyDown},
+                                                                       {0xff67, tk::vbKeyApps},
+                                                                       {0xffc7, tk::vbKeyF10},
+                                                                       {0x61, 0},
+                                                                       {0xffc6, 0}}) {
+        EXPECT_EQ(tk::KeyCodeOfKeysym(keysym), code) << std::hex << keysym;
+    }
 
     sheet.MinButton = false;
     tk::WindowKind framed = sheet.WindowKind();
@@ -170,6 +184,97 @@ TEST_F(ToolkitTest, EventCodesAndWindowKindsComeFromWhatThePlatformReads) {
     sheet.ShowInTaskbar = false;
     tk::WindowKind bare = sheet.WindowKind();
     EXPECT_FALSE(bare.framed || bare.closeButton || bare.maximizeButton || bare.inTaskbar);
+}
+
+using Kind = tk::PaintItem::Kind;
+
+std::vector<Kind> KindsOf(const tk::PaintList& list, const tk::Control& control) {
+    std::vector<Kind> kinds;
+    for (const tk::PaintItem& item : list) {
+        if (item.control == &control) {
+            kinds.push_back(item.kind);
+        }
+    }
+    return kinds;
+}
+
+TEST_F(ToolkitTest, AShapesBorderWiderThanHalfTheShapeFillsIt) {
+    struct Case {
+        float width, height;
+        std::int16_t border;
+        int ring;  // 0: no ring
+    };
+    for (const Case& c :
+         {Case{300, 300, 0, 0}, Case{300, 300, 1, 1}, Case{300, 300, 10, 10},
+          Case{300, 300, 11, 10}, Case{75, 45, 2, 2}, Case{75, 45, 3, 2}, Case{75, 45, 100, 2}}) {
+        sheet.shape.Move(150, 150, c.width, c.height);
+        sheet.shape.BorderWidth = c.border;
+        tk::PaintList list = tk::PaintListOf(sheet, tk::PaintScope::Surface);
+        auto ring = std::find_if(list.begin(), list.end(),
+                                 [](const tk::PaintItem& item) { return item.kind == Kind::Ring; });
+        EXPECT_EQ(ring == list.end() ? 0 : ring->ringWidth, c.ring)
+            << c.width << "x" << c.height << " border " << c.border;
+    }
+}
+
+TEST_F(ToolkitTest, ThePaintListHoldsTheVisibleControlsOfItsScopeBottomToTop) {
+    sheet.Realise();
+    tk::PictureBox picture{sheet, "picture"};
+    picture.Picture = &tk::ProgramIcon();
+    picture.AutoSize = true;
+    picture.Container = &sheet.frame;
+    sheet.label.Container = &sheet.frame;
+    sheet.frame.Move(150, 150, 3000, 1500);
+    sheet.label.Move(150, 150, 600, 300);
+    sheet.label.Caption = "Zumetra";
+    sheet.shape.Move(300, 300, 300, 300);
+    sheet.BackColor = tk::kWindowBackground;
+
+    tk::PaintList surface = tk::PaintListOf(sheet, tk::PaintScope::Surface);
+    EXPECT_EQ(surface.front().control, nullptr);
+    EXPECT_EQ(surface.front().color, tk::Rgb(255, 255, 255));  // resolved
+    EXPECT_EQ(surface.front().rect, (tk::PixelRect{0, 0, 320, 240}));
+    EXPECT_EQ(KindsOf(surface, sheet.line), std::vector<Kind>{Kind::Fill});
+    EXPECT_EQ(KindsOf(surface, sheet.shape), (std::vector<Kind>{Kind::Fill, Kind::Ring}));
+    EXPECT_TRUE(KindsOf(surface, sheet.label).empty());  // a widget where a frame holds it
+    EXPECT_TRUE(KindsOf(surface, sheet.frame).empty());
+
+    tk::PaintList all = tk::PaintListOf(sheet, tk::PaintScope::AllButNative);
+    EXPECT_EQ(KindsOf(all, sheet.frame), std::vector<Kind>{Kind::Frame});
+    EXPECT_EQ(KindsOf(all, sheet.label), (std::vector<Kind>{Kind::Fill, Kind::Text}));
+    EXPECT_EQ(KindsOf(all, picture), (std::vector<Kind>{Kind::Fill, Kind::Icon}));
+    EXPECT_TRUE(KindsOf(all, sheet.bar).empty());
+    auto icon = std::find_if(all.begin(), all.end(),
+                             [](const tk::PaintItem& item) { return item.kind == Kind::Icon; });
+    EXPECT_EQ(icon->rect, (tk::PixelRect{10, 10, 32, 32}));  // in the frame, at its own size
+
+    sheet.shape.Visible = false;
+    EXPECT_TRUE(KindsOf(tk::PaintListOf(sheet, tk::PaintScope::Surface), sheet.shape).empty());
+}
+
+TEST_F(ToolkitTest, OnlyWhatChangedIsPaintedAgain) {
+    sheet.Realise();
+    sheet.line.X1 = 150;
+    sheet.line.Y1 = 150;
+    sheet.line.X2 = 150;
+    sheet.line.Y2 = 1500;
+    sheet.shape.Move(3000, 3000, 300, 300);
+    tk::PaintList before = tk::PaintListOf(sheet, tk::PaintScope::Surface);
+    EXPECT_TRUE(tk::ChangedRects(before, before).empty());
+
+    sheet.line.BorderColor = tk::Rgb(255, 0, 0);
+    sheet.shape.Move(3150, 3000, 300, 300);
+    tk::PaintList after = tk::PaintListOf(sheet, tk::PaintScope::Surface);
+    EXPECT_EQ(tk::ChangedRects(before, after),
+              (std::vector<tk::PixelRect>{
+                  {10, 10, 1, 90}, {10, 10, 1, 90}, {200, 200, 20, 20}, {210, 200, 20, 20}}));
+
+    sheet.line.Visible = false;
+    EXPECT_EQ(tk::ChangedRects(after, tk::PaintListOf(sheet, tk::PaintScope::Surface)),
+              (std::vector<tk::PixelRect>{{10, 10, 1, 90}}));
+    sheet.BackColor = tk::Rgb(1, 2, 3);
+    EXPECT_EQ(tk::ChangedRects(after, tk::PaintListOf(sheet, tk::PaintScope::Surface)),
+              (std::vector<tk::PixelRect>{{0, 0, 320, 240}}));
 }
 
 }  // namespace

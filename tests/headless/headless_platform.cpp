@@ -25,8 +25,9 @@ void HeadlessPlatform::Destroy(tk::Form& form) {
     destroyed.push_back(form.Name());
 }
 
-void HeadlessPlatform::PopupMenu(tk::Form&, tk::MenuItem& menu) {
+void HeadlessPlatform::PopupMenu(tk::Form&, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) {
     popups.push_back(menu.Name);
+    popupPlaces.push_back(at);
     std::string pick = onPopupMenu(menu);
     if (pick.empty()) {
         return;
@@ -52,6 +53,10 @@ void HeadlessPlatform::SetColorKey(tk::Form& form, std::optional<tk::Color> key)
 
 void HeadlessPlatform::KeepOnTop(tk::Form& form) {
     windowRequests.push_back(form.Name() + " on top");
+}
+
+void HeadlessPlatform::TakeFocus(tk::Form& form) {
+    windowRequests.push_back(form.Name() + " focus");
 }
 
 }  // namespace zumetra::testing

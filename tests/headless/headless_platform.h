@@ -25,12 +25,13 @@ class HeadlessPlatform : public tk::Platform {
     };
 
     // What was asked. Window requests read "Form1 key 8224125", "Form1 key none",
-    // "Form1 on top".
+    // "Form1 on top", "Form1 focus".
     std::vector<std::string> windowRequests;
     std::vector<std::string> realised;  // form names, in order
     std::vector<std::string> destroyed;
-    std::vector<std::string> popups;      // names of the menus opened
-    std::vector<tk::Color> colorDialogs;  // the colour each dialog opened with
+    std::vector<std::string> popups;                         // names of the menus opened
+    std::vector<std::optional<tk::TwipsPoint>> popupPlaces;  // where: none for the pointer
+    std::vector<tk::Color> colorDialogs;                     // the colour each dialog opened with
     std::vector<std::string> messages;
     int moves = 0;
     int invalidations = 0;
@@ -48,11 +49,12 @@ class HeadlessPlatform : public tk::Platform {
     void SetVisible(tk::Form&, bool) override {}
     void Moved(tk::Form&) override { ++moves; }
     void Invalidated(tk::Form&) override { ++invalidations; }
-    void PopupMenu(tk::Form& owner, tk::MenuItem& menu) override;
+    void PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) override;
     std::optional<tk::Color> ShowColorDialog(tk::Form& owner, tk::Color initial) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void SetColorKey(tk::Form& form, std::optional<tk::Color> key) override;
     void KeepOnTop(tk::Form& form) override;
+    void TakeFocus(tk::Form& form) override;
     void EndProgram(int exitStatus) override { endedWith = exitStatus; }
 
   private:

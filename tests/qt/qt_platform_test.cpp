@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -191,6 +192,31 @@ class QtPlatformTest : public QObject {
         QCOMPARE(form1().Top, -90.0f);
         QCOMPARE(window.pos(), QPoint(10, -6));
         QCOMPARE(paints.count, 0);
+    }
+
+    // Keys by the keysyms the xcb platform reports as their native virtual keys.
+    void keysReachTheFormByTheirKeysyms() {
+        Start();
+        qt::FormWindow& window = Window(form1());
+        auto press = [&](int key, Qt::KeyboardModifiers modifiers, quint32 keysym) {
+            QKeyEvent event(QEvent::KeyPress, key, modifiers, 0, keysym, 0);
+            QApplication::sendEvent(&window, &event);
+        };
+        press(Qt::Key_Left, Qt::NoModifier, 0xff51);
+        press(Qt::Key_Down, Qt::ShiftModifier, 0xff54);
+        press(Qt::Key_A, Qt::NoModifier, 0x61);
+        QCoreApplication::processEvents();
+        QCOMPARE(form1().Left, -15.0f);
+        QCOMPARE(form1().Top, 150.0f);
+        QCOMPARE(window.pos(), QPoint(-1, 10));
+
+        QString seen;
+        WhenOpen([&] {
+            seen = Describe(ActivePopup());
+            ActivePopup().close();
+        });
+        press(Qt::Key_Menu, Qt::NoModifier, 0xff67);
+        QVERIFY(seen.startsWith(QStringLiteral("定規の向き")));
     }
 
     void menuShowsTheTreeAndPicksByAccessKeys() {

@@ -128,9 +128,8 @@ class Syncing : public tk::ControlVisitor {
 
 ChildWidgets::ChildWidgets(tk::Form& form, QWidget& window) : form_(form) {
     for (tk::Control* control : form.Controls()) {
-        auto* box = dynamic_cast<tk::BoxControl*>(control);
-        QWidget* parent =
-            box != nullptr && box->Container != nullptr ? WidgetOf(*box->Container) : &window;
+        tk::BoxControl* container = tk::ContainerOf(*control);
+        QWidget* parent = container != nullptr ? WidgetOf(*container) : &window;
         Creation creation(parent != nullptr ? *parent : window);
         control->Accept(creation);
         if (creation.created != nullptr) {

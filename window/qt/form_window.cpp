@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -51,7 +52,7 @@ FormWindow::FormWindow(tk::Form& form)
     if (form.Icon != nullptr) {
         setWindowIcon(QPixmap::fromImage(ToQImage(*form.Icon)));
     }
-    const tk::Pixels& pixels = surface_.Pixels();
+    tk::Pixels pixels(form.TwipsPerPixel());
     QSize size(pixels.FromTwips(form.Width()), pixels.FromTwips(form.Height()));
     if (!form.WindowKind().framed) {
         setGeometry(QRect(QPoint(pixels.FromTwips(form.Left), pixels.FromTwips(form.Top)), size));
@@ -137,7 +138,7 @@ void FormWindow::ShowNow() {
 }
 
 void FormWindow::FollowModel() {
-    const tk::Pixels& pixels = surface_.Pixels();
+    tk::Pixels pixels(form_.TwipsPerPixel());
     QRect wanted(pixels.FromTwips(form_.Left), pixels.FromTwips(form_.Top),
                  pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height()));
     if (wanted.size() == size()) {
@@ -192,6 +193,15 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     form_.RaiseMouseUp(ButtonsOf(event->buttons()));
+}
+
+// Keys by their X11 keysym, which the xcb platform gives as the native virtual key. The
+// dialog then sees every key too: Enter and Escape press its buttons.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (std::int16_t code = tk::KeyCodeOfKeysym(event->nativeVirtualKey()); code != 0) {
+        form_.RaiseKeyDown(code, ShiftOf(event->modifiers()));
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

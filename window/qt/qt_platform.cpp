@@ -111,11 +111,18 @@ void QtPlatform::Invalidated(tk::Form& form) {
     }
 }
 
-void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu) {
-    QMenu popup(WindowOf(owner));
+void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) {
+    FormWindow* window = WindowOf(owner);
+    QPoint place = QCursor::pos();
+    if (at && window != nullptr) {
+        QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        tk::PixelPoint pixel = owner.ScreenPixel(*at, {origin.x(), origin.y()});
+        place = QPoint(pixel.x, pixel.y);
+    }
+    QMenu popup(window);
     popup.setFont(ToQFont(tk::Font{}, true));
     FillMenu(popup, menu);
-    tk::MenuItem* picked = ItemOf(popup.exec(QCursor::pos()));
+    tk::MenuItem* picked = ItemOf(popup.exec(place));
     // The menu took the release of the button that opened it.
     owner.RaiseMouseUp(ButtonsOf(QGuiApplication::mouseButtons()));
     if (picked != nullptr) {
@@ -149,6 +156,14 @@ void QtPlatform::SetColorKey(tk::Form& form, std::optional<tk::Color> key) {
 void QtPlatform::KeepOnTop(tk::Form& form) {
     if (FormWindow* window = WindowOf(form)) {
         window->RaiseTopMost();
+    }
+}
+
+// Also for a window no window manager looks after, which Qt then focuses itself.
+void QtPlatform::TakeFocus(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        window->activateWindow();
+        window->setFocus(Qt::MouseFocusReason);
     }
 }
 

@@ -26,12 +26,13 @@ class QtPlatform : public tk::Platform {
     void Moved(tk::Form& form) override;
     void Invalidated(tk::Form& form) override;
 
-    void PopupMenu(tk::Form& owner, tk::MenuItem& menu) override;
+    void PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) override;
     std::optional<tk::Color> ShowColorDialog(tk::Form& owner, tk::Color initial) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
 
     void SetColorKey(tk::Form& form, std::optional<tk::Color> key) override;
     void KeepOnTop(tk::Form& form) override;
+    void TakeFocus(tk::Form& form) override;
 
     void EndProgram(int exitStatus) override { endProgram(exitStatus); }
     // Leaves the process with no close events and no further painting; tests replace it.

@@ -9,119 +9,67 @@
 namespace zumetra::qt {
 namespace {
 
+using Kind = tk::PaintItem::Kind;
+
 QRect ToQRect(const tk::PixelRect& r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
 
-bool OnSurface(const tk::Control& control) {
-    auto* box = dynamic_cast<const tk::BoxControl*>(&control);
-    return box == nullptr || box->Container == nullptr;
-}
-
-// The border of a shape: a ring of BorderWidth pixels inside its rectangle.
-QRegion Ring(const QRect& outer, int width) {
-    return QRegion(outer).subtracted(QRegion(outer.adjusted(width, width, -width, -width)));
-}
-
-class Painting : public tk::ControlVisitor {
-  public:
-    Painting(Surface& surface, QPainter& painter) : surface_(surface), painter_(painter) {}
-
-    void Visit(tk::Line& line) override {
-        painter_.fillRect(ToQRect(surface_.Pixels().Of(line)), Color(line.BorderColor));
-    }
-    void Visit(tk::Shape& shape) override {
-        QRect outer = ToQRect(surface_.Pixels().Of(shape));
-        painter_.fillRect(outer, Color(shape.FillColor));
-        Fill(Ring(outer, shape.BorderWidth), Color(shape.BorderColor));
-    }
-    void Visit(tk::Label& label) override {
-        tk::PixelRect box = surface_.Pixels().Of(label);
-        painter_.fillRect(ToQRect(box), Color(label.BackColor));
-        Fill(surface_.Glyphs(label, box).translated(box.left, box.top), Color(label.ForeColor));
-    }
-
-  private:
-    QColor Color(tk::Color c) const { return ToQColor(surface_.Resolve(c)); }
-    void Fill(const QRegion& region, const QColor& color) {
-        for (const QRect& r : region) {
-            painter_.fillRect(r, color);
-        }
-    }
-
-    Surface& surface_;
-    QPainter& painter_;
-};
-
-// Walks the stacking order as the painting does: whatever a control paints in the key
-// colour cuts a hole in what lies below it.
-class Keying : public tk::ControlVisitor {
-  public:
-    Keying(Surface& surface, tk::Color key) : surface_(surface), key_(key) {}
-
-    void Visit(tk::Line& line) override {
-        Paint(ToQRect(surface_.Pixels().Of(line)), line.BorderColor);
-    }
-    void Visit(tk::Shape& shape) override {
-        QRect outer = ToQRect(surface_.Pixels().Of(shape));
-        Paint(outer, shape.FillColor);
-        Paint(Ring(outer, shape.BorderWidth), shape.BorderColor);
-    }
-    void Visit(tk::Label& label) override {
-        tk::PixelRect box = surface_.Pixels().Of(label);
-        Paint(ToQRect(box), label.BackColor);
-        Paint(surface_.Glyphs(label, box).translated(box.left, box.top), label.ForeColor);
-    }
-
-    QRegion opaque;
-
-  private:
-    void Paint(const QRegion& region, tk::Color color) {
-        if (surface_.Resolve(color) != key_) {
-            opaque += region;
-        } else if (opaque.intersects(region)) {
-            opaque -= region;
-        }
-    }
-
-    Surface& surface_;
-    tk::Color key_;
-};
-
-template <class Visitor>
-void VisitSurface(const tk::Form& form, Visitor& visitor) {
-    for (tk::Control* control : form.Controls()) {
-        if (control->Visible && OnSurface(*control)) {
-            control->Accept(visitor);
-        }
-    }
-}
-
 }  // namespace
 
-Surface::Surface(const tk::Form& form) : form_(form), pixels_(form.TwipsPerPixel()) {}
-
-void Surface::Paint(QPainter& painter) {
-    painter.fillRect(painter.window(), ToQColor(Resolve(form_.BackColor)));
-    Painting painting(*this, painter);
-    VisitSurface(form_, painting);
+QRegion Surface::RegionOf(const tk::PaintItem& item) {
+    QRect rect = ToQRect(item.rect);
+    switch (item.kind) {
+        case Kind::Ring: {
+            int w = item.ringWidth;
+            return QRegion(rect).subtracted(QRegion(rect.adjusted(w, w, -w, -w)));
+        }
+        case Kind::Text:
+            return Glyphs(item).translated(rect.topLeft());
+        default:
+            return QRegion(rect);
+    }
 }
 
-QRegion Surface::Opaque(tk::Color key) {
-    Keying keying(*this, key);
-    if (Resolve(form_.BackColor) != key) {
-        keying.opaque =
-            QRect(0, 0, pixels_.FromTwips(form_.Width()), pixels_.FromTwips(form_.Height()));
+void Surface::Paint(QPainter& painter) {
+    for (const tk::PaintItem& item : tk::PaintListOf(form_, tk::PaintScope::Surface)) {
+        QColor color = ToQColor(item.color);
+        if (item.control == nullptr) {
+            // The background covers the whole window, also where a resized window outgrew it.
+            painter.fillRect(painter.window(), color);
+        } else if (item.kind == Kind::Fill) {
+            painter.fillRect(ToQRect(item.rect), color);
+        } else {
+            for (const QRect& r : RegionOf(item)) {
+                painter.fillRect(r, color);
+            }
+        }
     }
-    VisitSurface(form_, keying);
-    return keying.opaque;
+}
+
+// Walks the list as the painting does: whatever is painted in the key colour cuts a hole in
+// what lies below it.
+QRegion Surface::Opaque(tk::Color key) {
+    QRegion opaque;
+    for (const tk::PaintItem& item : tk::PaintListOf(form_, tk::PaintScope::Surface)) {
+        if (item.color != key) {
+            opaque += RegionOf(item);
+        } else if (!opaque.isEmpty()) {
+            QRegion region = RegionOf(item);
+            if (opaque.intersects(region)) {
+                opaque -= region;
+            }
+        }
+    }
+    return opaque;
 }
 
 // Rendered once per caption, font and box: the ruler's twenty labels share eleven captions.
-const QRegion& Surface::Glyphs(const tk::Label& label, const tk::PixelRect& box) {
-    const tk::Font& font = label.Font;
-    std::string id = label.Caption.get() + '\0' + font.Name + '\0' + std::to_string(font.Size) +
-                     (font.Bold ? "b" : "") + std::to_string(static_cast<int>(label.Alignment)) +
+const QRegion& Surface::Glyphs(const tk::PaintItem& text) {
+    const tk::Font& font = text.font;
+    const tk::PixelRect& box = text.rect;
+    std::string id = text.text + '\0' + font.Name + '\0' + std::to_string(font.Size) +
+                     (font.Bold ? "b" : "") + std::to_string(static_cast<int>(text.alignment)) +
                      ',' + std::to_string(box.width) + 'x' + std::to_string(box.height);
     auto found = glyphs_.find(id);
     if (found != glyphs_.end()) {
@@ -134,9 +82,9 @@ const QRegion& Surface::Glyphs(const tk::Label& label, const tk::PixelRect& box)
         QPainter painter(&image);
         painter.setFont(ToQFont(font, false));
         painter.setPen(Qt::black);
-        int align = label.Alignment == tk::Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+        int align = text.alignment == tk::Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         painter.drawText(image.rect(), align | Qt::AlignTop | Qt::TextSingleLine,
-                         ToQString(label.Caption));
+                         ToQString(text.text));
     }
     QRegion glyphs(QBitmap::fromImage(image.createAlphaMask()));
     return glyphs_.emplace(std::move(id), std::move(glyphs)).first->second;

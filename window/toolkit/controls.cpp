@@ -25,6 +25,11 @@ void BoxControl::Move(float left, float top, float width, float height) {
     }
 }
 
+BoxControl* ContainerOf(const Control& control) {
+    const auto* box = dynamic_cast<const BoxControl*>(&control);
+    return box != nullptr ? box->Container : nullptr;
+}
+
 HScrollBar::ValueProperty& HScrollBar::ValueProperty::operator=(std::int16_t value) {
     bar_.SetValue(value);
     return *this;

@@ -63,6 +63,9 @@ class BoxControl : public Control {
     void Move(float left, float top, float width, float height);
 };
 
+// The frame a control sits in; null for one on the form itself.
+BoxControl* ContainerOf(const Control& control);
+
 class Line : public Control {
   public:
     using Control::Control;

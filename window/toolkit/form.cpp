@@ -91,7 +91,12 @@ void Form::Hide() {
 // The menu takes the mouse while it is open, so the release of the button that opened it
 // never reaches the form.
 void Form::PopupMenu(MenuItem& menu) {
-    platform_.PopupMenu(*this, menu);
+    platform_.PopupMenu(*this, menu, std::nullopt);
+    capture_ = Capture::None;
+}
+
+void Form::PopupMenu(MenuItem& menu, float x, float y) {
+    platform_.PopupMenu(*this, menu, TwipsPoint{x, y});
     capture_ = Capture::None;
 }
 
@@ -141,6 +146,15 @@ TwipsPoint Form::PointerTwips(PixelPoint screen, PixelPoint clientOrigin) const 
     return {pixels.ToTwips(screen.x - clientOrigin.x), pixels.ToTwips(screen.y - clientOrigin.y)};
 }
 
+PixelPoint Form::ScreenPixel(TwipsPoint client, PixelPoint clientOrigin) const {
+    Pixels pixels(twipsPerPixel_);
+    if (BorderStyle == tk::BorderStyle::None) {
+        return {pixels.FromTwips(Left + client.x), pixels.FromTwips(Top + client.y)};
+    }
+    return {clientOrigin.x + pixels.FromTwips(client.x),
+            clientOrigin.y + pixels.FromTwips(client.y)};
+}
+
 void Form::Realise() {
     width_ = DesignClientWidth;
     height_ = DesignClientHeight;
@@ -154,6 +168,11 @@ void Form::RaiseMouseDown(std::int16_t button, std::int16_t shift, float x, floa
         capture_ = onForm ? Capture::Form : Capture::Control;
     }
     if (capture_ == Capture::Form) {
+        // A left or right press on the form itself gives it the keys, also where no window
+        // manager would.
+        if (button == vbLeftButton || button == vbRightButton) {
+            platform_.TakeFocus(*this);
+        }
         Form_MouseDown(button, shift, x, y);
     }
 }

@@ -7,6 +7,7 @@
 
 #include "controls.h"
 #include "event_codes.h"
+#include "key_codes.h"
 #include "menu_item.h"
 #include "pixels.h"
 #include "platform.h"
@@ -22,11 +23,6 @@ struct WindowKind {
     bool minimizeButton;
     bool maximizeButton;
     bool inTaskbar;
-};
-
-struct TwipsPoint {
-    float x = 0;
-    float y = 0;
 };
 
 // A window with its controls. The derived form builds its controls in its constructor and
@@ -77,8 +73,10 @@ class Form : public PropertyOwner {
     bool IsVisible() const { return visible_; }
     void Show();
     void Hide();
-    // Opens the children of menu as a context menu at the pointer.
+    // Opens the children of menu as a context menu at the pointer, or at a point of the
+    // client area in twips.
     void PopupMenu(MenuItem& menu);
+    void PopupMenu(MenuItem& menu, float x, float y);
 
     // The three user32 calls of the ruler window, with their Windows names and arguments
     // (user32.h). The form records their effect and asks its platform for what they mean.
@@ -108,12 +106,16 @@ class Form : public PropertyOwner {
     // that moves queued before the window moved still give the right point during a drag.
     // A framed form's client area starts where the window system says: clientOrigin.
     TwipsPoint PointerTwips(PixelPoint screen, PixelPoint clientOrigin) const;
+    // The other way: the screen pixel of a point of the client area.
+    PixelPoint ScreenPixel(TwipsPoint client, PixelPoint clientOrigin) const;
 
     // Entry points for the platform. Coordinates are client twips.
     void Realise();
     void RaiseLoad() { Form_Load(); }
     void RaiseMouseDown(std::int16_t button, std::int16_t shift, float x, float y);
     void RaiseMouseMove(std::int16_t buttons, std::int16_t shift, float x, float y);
+    // keyCode: key_codes.h. Only a form with the keyboard focus gets keys.
+    void RaiseKeyDown(std::int16_t keyCode, std::int16_t shift) { Form_KeyDown(keyCode, shift); }
     // buttons: the set still held after the release.
     void RaiseMouseUp(std::int16_t buttons);
     // A request to close: true when the form agreed and has been unloaded.
@@ -127,6 +129,7 @@ class Form : public PropertyOwner {
     virtual void Form_Load() {}
     virtual void Form_MouseDown(std::int16_t, std::int16_t, float, float) {}
     virtual void Form_MouseMove(std::int16_t, std::int16_t, float, float) {}
+    virtual void Form_KeyDown(std::int16_t, std::int16_t) {}
     virtual void Form_QueryUnload(std::int16_t&, std::int16_t) {}
 
   private:

@@ -15,6 +15,11 @@ class Form;
 // A native window handle: an HWND on Windows, an opaque number elsewhere.
 using WindowHandle = std::intptr_t;
 
+struct TwipsPoint {
+    float x = 0;
+    float y = 0;
+};
+
 struct PixelSize {
     int width = 0;
     int height = 0;
@@ -42,9 +47,10 @@ class Platform {
     // A property of the form or of one of its controls changed.
     virtual void Invalidated(Form& form) = 0;
 
-    // Shows the children of menu as a context menu at the pointer, modal; a pick raises the
-    // item's Click. Dismissing it raises nothing.
-    virtual void PopupMenu(Form& owner, MenuItem& menu) = 0;
+    // Shows the children of menu as a context menu, modal, at a point of the owner's client
+    // area (Form::ScreenPixel) or else at the pointer; a pick raises the item's Click.
+    // Dismissing it raises nothing.
+    virtual void PopupMenu(Form& owner, MenuItem& menu, std::optional<TwipsPoint> at) = 0;
     // The modal colour dialog, opened with initial selected; nothing when cancelled.
     virtual std::optional<Color> ShowColorDialog(Form& owner, Color initial) = 0;
     // A modal message box with one OK button.
@@ -56,6 +62,8 @@ class Platform {
     // Keeps the form above every window that is not kept on top, and raises it to the top of
     // those that are. Its place and size stay.
     virtual void KeepOnTop(Form& form) = 0;
+    // Gives the form the keyboard focus: the key events go to it from now on.
+    virtual void TakeFocus(Form& form) = 0;
 
     // Ends the program at once: no form is asked to close.
     virtual void EndProgram(int exitStatus) = 0;

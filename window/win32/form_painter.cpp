@@ -1,7 +1,5 @@
 #include "form_painter.h"
 
-#include <algorithm>
-
 #include "icon_cache.h"
 #include "wide_text.h"
 
@@ -14,71 +12,77 @@ RECT ToRect(const tk::PixelRect& r) {
 
 }  // namespace
 
-FormPainter::FormPainter(HDC dc, tk::Form& form, Tools tools)
-    : dc_(dc), form_(form), tools_(tools), pixels_(form.TwipsPerPixel()) {}
-
-void FormPainter::Paint(const RECT& client) {
-    Fill(client, form_.BackColor);
+void FormPainter::Paint(const tk::PaintList& list, HRGN dirty) {
+    if (list.empty()) {
+        return;
+    }
+    int saved = SaveDC(dc_);
+    SelectClipRgn(dc_, dirty);
     SetBkMode(dc_, TRANSPARENT);
-    for (tk::Control* control : form_.Controls()) {
-        if (control->Visible) {
-            control->Accept(*this);
+    // The background covers the whole client area, also where a resized window outgrew it.
+    RECT bounds;
+    GetRgnBox(dirty, &bounds);
+    tk::Color background = list.front().color;
+    Fill(bounds, background);
+    for (const tk::PaintItem& item : list) {
+        RECT rect = ToRect(item.rect);
+        if (item.control == nullptr || !RectInRegion(dirty, &rect)) {
+            continue;
+        }
+        switch (item.kind) {
+            case tk::PaintItem::Kind::Fill:
+                Fill(ToRect(item.rect), item.color);
+                break;
+            case tk::PaintItem::Kind::Ring:
+                Ring(item);
+                break;
+            case tk::PaintItem::Kind::Text:
+                Text(item);
+                break;
+            case tk::PaintItem::Kind::Icon:
+                Icon(item);
+                break;
+            case tk::PaintItem::Kind::Frame:
+                Frame(item, background);
+                break;
         }
     }
-}
-
-COLORREF FormPainter::Resolve(tk::Color color) const {
-    return static_cast<COLORREF>(form_.Platform().Resolve(color));
+    RestoreDC(dc_, saved);
 }
 
 void FormPainter::Fill(const RECT& rect, tk::Color color) {
-    SolidBrush brush(Resolve(color));
-    FillRect(dc_, &rect, brush);
+    FillRect(dc_, &rect, tools_.brushes.Get(static_cast<COLORREF>(color)));
 }
 
-void FormPainter::Fill(const tk::PixelRect& rect, tk::Color color) {
-    if (!rect.IsEmpty()) {
-        Fill(ToRect(rect), color);
-    }
+void FormPainter::Ring(const tk::PaintItem& ring) {
+    RECT r = ToRect(ring.rect);
+    int w = ring.ringWidth;
+    Fill({r.left, r.top, r.right, r.top + w}, ring.color);
+    Fill({r.left, r.bottom - w, r.right, r.bottom}, ring.color);
+    Fill({r.left, r.top, r.left + w, r.bottom}, ring.color);
+    Fill({r.right - w, r.top, r.right, r.bottom}, ring.color);
 }
 
-// A tick is a solid band of its width: exactly the pixels the form hit-tests.
-void FormPainter::Visit(tk::Line& line) {
-    Fill(pixels_.Of(line), line.BorderColor);
-}
-
-void FormPainter::Visit(tk::Label& label) {
-    tk::PixelRect box = pixels_.Of(label);
-    Fill(box, label.BackColor);
-    RECT rect = ToRect(box);
-    SelectObject(dc_, tools_.fonts.Get(label.Font, tools_.antialiased));
-    SetTextColor(dc_, Resolve(label.ForeColor));
-    UINT align = label.Alignment == tk::Alignment::Center ? DT_CENTER : DT_LEFT;
-    std::wstring text = Wide(label.Caption);
-    DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &rect,
+void FormPainter::Text(const tk::PaintItem& text) {
+    RECT rect = ToRect(text.rect);
+    SelectObject(dc_, tools_.fonts.Get(text.font, tools_.antialiased));
+    SetTextColor(dc_, static_cast<COLORREF>(text.color));
+    UINT align = text.alignment == tk::Alignment::Center ? DT_CENTER : DT_LEFT;
+    std::wstring wide = Wide(text.text);
+    DrawTextW(dc_, wide.c_str(), static_cast<int>(wide.size()), &rect,
               align | DT_NOPREFIX | DT_WORDBREAK);
 }
 
-// Filled, with a border of BorderWidth pixels just inside its edge.
-void FormPainter::Visit(tk::Shape& shape) {
-    tk::PixelRect box = pixels_.Of(shape);
-    Fill(box, shape.FillColor);
-    int w = std::min<int>(shape.BorderWidth, std::min(box.width, box.height) / 2);
-    if (w <= 0) {
-        return;
-    }
-    tk::Color c = shape.BorderColor;
-    Fill(tk::PixelRect{box.left, box.top, box.width, w}, c);
-    Fill(tk::PixelRect{box.left, box.top + box.height - w, box.width, w}, c);
-    Fill(tk::PixelRect{box.left, box.top, w, box.height}, c);
-    Fill(tk::PixelRect{box.left + box.width - w, box.top, w, box.height}, c);
+void FormPainter::Icon(const tk::PaintItem& icon) {
+    DrawIconEx(dc_, icon.rect.left, icon.rect.top, tools_.icons.Get(*icon.icon), icon.icon->width,
+               icon.icon->height, 0, nullptr, DI_NORMAL);
 }
 
 // A group box: an etched frame whose top edge the caption interrupts.
-void FormPainter::Visit(tk::Frame& frame) {
-    RECT rect = ToRect(pixels_.Of(frame));
-    SelectObject(dc_, tools_.fonts.Get(tk::Font{}, tools_.antialiased));
-    std::wstring caption = Wide(frame.Caption);
+void FormPainter::Frame(const tk::PaintItem& frame, tk::Color background) {
+    RECT rect = ToRect(frame.rect);
+    SelectObject(dc_, tools_.fonts.Get(frame.font, tools_.antialiased));
+    std::wstring caption = Wide(frame.text);
     SIZE text{};
     GetTextExtentPoint32W(dc_, caption.c_str(), static_cast<int>(caption.size()), &text);
     RECT edge = rect;
@@ -88,20 +92,11 @@ void FormPainter::Visit(tk::Frame& frame) {
         return;
     }
     RECT label{rect.left + 6, rect.top, rect.left + 6 + text.cx + 4, rect.top + text.cy};
-    Fill(label, form_.BackColor);
-    SetTextColor(dc_, Resolve(tk::kWindowText));
+    Fill(label, background);
+    SetTextColor(dc_, static_cast<COLORREF>(frame.color));
     label.left += 2;
     DrawTextW(dc_, caption.c_str(), static_cast<int>(caption.size()), &label,
               DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
-}
-
-void FormPainter::Visit(tk::PictureBox& picture) {
-    tk::PixelRect box = pixels_.Of(picture);
-    Fill(box, picture.BackColor);
-    if (picture.Picture != nullptr) {
-        DrawIconEx(dc_, box.left, box.top, tools_.icons.Get(*picture.Picture),
-                   picture.Picture->width, picture.Picture->height, 0, nullptr, DI_NORMAL);
-    }
 }
 
 }  // namespace zumetra::win32

@@ -109,7 +109,9 @@ void FormWindow::ContentChanged() {
     }
 }
 
-void FormWindow::SyncChildren() {
+void FormWindow::Sync() {
+    syncPosted_ = false;
+    InvalidateChanges();
     std::wstring caption = Wide(form_.Caption);
     wchar_t now[256] = {};
     GetWindowTextW(window_, now, 256);
@@ -121,9 +123,17 @@ void FormWindow::SyncChildren() {
 
 void FormWindow::Place() {
     tk::Pixels pixels(form_.TwipsPerPixel());
+    RECT before;
+    GetClientRect(window_, &before);
     SetWindowPos(window_, nullptr, pixels.FromTwips(form_.Left), pixels.FromTwips(form_.Top),
                  pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height()),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    // A move repaints nothing; a new size changes the background's extent.
+    RECT after;
+    GetClientRect(window_, &after);
+    if (after.right != before.right || after.bottom != before.bottom) {
+        InvalidateChanges();
+    }
 }
 
 void FormWindow::SetVisible(bool visible) {
@@ -131,7 +141,7 @@ void FormWindow::SetVisible(bool visible) {
         ShowWindow(window_, SW_HIDE);
         return;
     }
-    SyncChildren();
+    Sync();
     ShowWindow(window_, SW_SHOW);
     if (IsDialog()) {
         SetForegroundWindow(window_);
@@ -160,8 +170,7 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case kSyncMessage:
-            syncPosted_ = false;
-            SyncChildren();
+            Sync();
             return 0;
         case WM_LBUTTONDOWN:
             Press(tk::vbLeftButton, wParam);
@@ -180,6 +189,22 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONUP:
             Release(wParam);
             return 0;
+        case WM_KEYDOWN:
+            KeyDown(wParam);
+            return 0;
+        // F10 would start the keyboard menu mode of a window that has no menu, and Alt with
+        // a key is still the window system's (Alt+F4 closes).
+        case WM_SYSKEYDOWN:
+            KeyDown(wParam);
+            if (wParam == VK_F10) {
+                return 0;
+            }
+            break;
+        case WM_SYSKEYUP:
+            if (wParam == VK_F10) {
+                return 0;
+            }
+            break;
         case WM_CAPTURECHANGED:
             // Whoever took the mouse (a menu, another program, a cancelled mode) gets the
             // release, so the press that began here ends now.
@@ -226,24 +251,37 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-// Double-buffered, so that a relayout of many controls shows as one change.
+void FormWindow::InvalidateChanges() {
+    tk::PaintList now = tk::PaintListOf(form_, tk::PaintScope::AllButNative);
+    if (!listed_) {
+        InvalidateRect(window_, nullptr, FALSE);
+    } else {
+        for (const tk::PixelRect& r : tk::ChangedRects(*listed_, now)) {
+            RECT rect{r.left, r.top, r.left + r.width, r.top + r.height};
+            InvalidateRect(window_, &rect, FALSE);
+        }
+    }
+    listed_ = std::move(now);
+}
+
+// Double-buffered, so that a relayout of many controls shows as one change. Only the
+// invalidated region is painted, and the screen takes only that region of the copy.
 void FormWindow::Paint() {
+    HRGN dirty = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(window_, dirty, FALSE);
     PAINTSTRUCT paint;
     HDC screen = BeginPaint(window_, &paint);
     RECT client;
     GetClientRect(window_, &client);
-    HDC buffer = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    HGDIOBJ previous = SelectObject(buffer, bitmap);
-    FormPainter painter(buffer, form_, {platform_.Fonts(), platform_.Icons(), !keyedOut_});
-    painter.Paint(client);
-    const RECT& dirty = paint.rcPaint;
-    BitBlt(screen, dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
-           buffer, dirty.left, dirty.top, SRCCOPY);
-    SelectObject(buffer, previous);
-    DeleteObject(bitmap);
-    DeleteDC(buffer);
+    HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
+    FormPainter painter(buffer,
+                        {platform_.Fonts(), platform_.Icons(), platform_.Brushes(), !keyedOut_});
+    painter.Paint(tk::PaintListOf(form_, tk::PaintScope::AllButNative), dirty);
+    const RECT& bounds = paint.rcPaint;
+    BitBlt(screen, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
+           buffer, bounds.left, bounds.top, SRCCOPY);
     EndPaint(window_, &paint);
+    DeleteObject(dirty);
 }
 
 tk::TwipsPoint FormWindow::ClientTwips(POINT screen) const {
@@ -265,6 +303,13 @@ void FormWindow::Press(std::int16_t button, WPARAM keys) {
 void FormWindow::Motion(WPARAM keys) {
     tk::TwipsPoint at = ClientTwips(MessagePoint());
     form_.RaiseMouseMove(ButtonsOf(keys), ShiftOf(keys), at.x, at.y);
+}
+
+// Windows' virtual keys are the key codes themselves.
+void FormWindow::KeyDown(WPARAM key) {
+    form_.RaiseKeyDown(static_cast<std::int16_t>(key),
+                       tk::ShiftCode(GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0,
+                                     GetKeyState(VK_MENU) < 0));
 }
 
 void FormWindow::Release(WPARAM keys) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "form.h"
+#include "gdi_objects.h"
 #include "native_controls.h"
+#include "paint_list.h"
 #include "win32_api.h"
 
 namespace zumetra::win32 {
@@ -28,9 +31,10 @@ class FormWindow {
 
     // Whether the window's pixels of one colour are keyed out from now on.
     void KeyedOut(bool keyed);
-    // Something on the form changed: repaint, and sync the child windows, once per burst.
+    // Something on the form changed: sync the child windows and repaint what changed, once
+    // per burst.
     void ContentChanged();
-    void SyncChildren();
+    void Sync();
     // Moves the window to the form's Left, Top, Width and Height.
     void Place();
     void SetVisible(bool visible);
@@ -39,9 +43,12 @@ class FormWindow {
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
+    // Invalidates where the paint list differs from the one last invalidated for.
+    void InvalidateChanges();
     void Press(std::int16_t button, WPARAM keys);
     void Motion(WPARAM keys);
     void Release(WPARAM keys);
+    void KeyDown(WPARAM key);
     // A screen point of the current message in client twips.
     tk::TwipsPoint ClientTwips(POINT screen) const;
 
@@ -51,6 +58,8 @@ class FormWindow {
     std::unique_ptr<NativeControls> controls_;
     bool keyedOut_ = false;
     bool syncPosted_ = false;
+    std::optional<tk::PaintList> listed_;
+    BackBuffer buffer_;
 };
 
 }  // namespace zumetra::win32

@@ -36,4 +36,45 @@ HFONT FontCache::Get(const tk::Font& font, bool antialiased) {
     return made;
 }
 
+BrushCache::~BrushCache() {
+    for (auto& [color, brush] : brushes_) {
+        DeleteObject(brush);
+    }
+}
+
+HBRUSH BrushCache::Get(COLORREF color) {
+    auto found = brushes_.find(color);
+    if (found == brushes_.end()) {
+        found = brushes_.emplace(color, CreateSolidBrush(color)).first;
+    }
+    return found->second;
+}
+
+BackBuffer::~BackBuffer() {
+    Release();
+}
+
+HDC BackBuffer::Prepare(HDC screen, int width, int height) {
+    if (dc_ != nullptr && width == width_ && height == height_) {
+        return dc_;
+    }
+    Release();
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, width, height);
+    previous_ = SelectObject(dc_, bitmap_);
+    width_ = width;
+    height_ = height;
+    return dc_;
+}
+
+void BackBuffer::Release() {
+    if (dc_ == nullptr) {
+        return;
+    }
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+    dc_ = nullptr;
+}
+
 }  // namespace zumetra::win32

@@ -28,17 +28,41 @@ class FontCache {
     std::map<Key, HFONT> fonts_;
 };
 
-// A solid brush, deleted when it goes out of scope.
-class SolidBrush {
+// One solid brush per colour, made on first use and kept for the run: the ruler paints in a
+// handful of colours.
+class BrushCache {
   public:
-    explicit SolidBrush(COLORREF color) : brush_(CreateSolidBrush(color)) {}
-    SolidBrush(const SolidBrush&) = delete;
-    SolidBrush& operator=(const SolidBrush&) = delete;
-    ~SolidBrush() { DeleteObject(brush_); }
-    operator HBRUSH() const { return brush_; }
+    BrushCache() = default;
+    BrushCache(const BrushCache&) = delete;
+    BrushCache& operator=(const BrushCache&) = delete;
+    ~BrushCache();
+
+    HBRUSH Get(COLORREF color);
 
   private:
-    HBRUSH brush_;
+    std::map<COLORREF, HBRUSH> brushes_;
+};
+
+// An off-screen bitmap of a window's client size, kept from paint to paint and made anew
+// only when the size changes.
+class BackBuffer {
+  public:
+    BackBuffer() = default;
+    BackBuffer(const BackBuffer&) = delete;
+    BackBuffer& operator=(const BackBuffer&) = delete;
+    ~BackBuffer();
+
+    // A memory device context with the bitmap selected, compatible with screen.
+    HDC Prepare(HDC screen, int width, int height);
+
+  private:
+    void Release();
+
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace zumetra::win32

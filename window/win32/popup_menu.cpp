@@ -36,11 +36,9 @@ HMENU Build(const tk::MenuItem& item, std::vector<tk::MenuItem*>& commands) {
 
 }  // namespace
 
-void ShowPopupMenu(HWND owner, tk::MenuItem& menu) {
+void ShowPopupMenu(HWND owner, tk::MenuItem& menu, POINT at) {
     std::vector<tk::MenuItem*> commands;
     HMENU native = Build(menu, commands);
-    POINT at{};
-    GetCursorPos(&at);
     // Without the foreground the menu would neither take keys nor close on a click elsewhere.
     SetForegroundWindow(owner);
     UINT id = static_cast<UINT>(

@@ -5,8 +5,8 @@
 
 namespace zumetra::win32 {
 
-// Shows the children of menu as a context menu at the pointer and waits; a pick raises the
-// item's Click once the menu is gone.
-void ShowPopupMenu(HWND owner, tk::MenuItem& menu);
+// Shows the children of menu as a context menu at a screen point and waits; a pick raises
+// the item's Click once the menu is gone.
+void ShowPopupMenu(HWND owner, tk::MenuItem& menu, POINT at);
 
 }  // namespace zumetra::win32

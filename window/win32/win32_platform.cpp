@@ -140,8 +140,18 @@ void Win32Platform::Invalidated(tk::Form& form) {
     }
 }
 
-void Win32Platform::PopupMenu(tk::Form& owner, tk::MenuItem& menu) {
-    ShowPopupMenu(reinterpret_cast<HWND>(owner.hWnd()), menu);
+void Win32Platform::PopupMenu(tk::Form& owner, tk::MenuItem& menu,
+                              std::optional<tk::TwipsPoint> at) {
+    HWND window = reinterpret_cast<HWND>(owner.hWnd());
+    POINT place{};
+    GetCursorPos(&place);
+    if (at) {
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        tk::PixelPoint pixel = owner.ScreenPixel(*at, {origin.x, origin.y});
+        place = {pixel.x, pixel.y};
+    }
+    ShowPopupMenu(window, menu, place);
 }
 
 std::optional<tk::Color> Win32Platform::ShowColorDialog(tk::Form& owner, tk::Color initial) {
@@ -181,6 +191,13 @@ void Win32Platform::SetColorKey(tk::Form& form, std::optional<tk::Color> key) {
 void Win32Platform::KeepOnTop(tk::Form& form) {
     if (FormWindow* window = WindowOf(form)) {
         ::SetWindowPos(window->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+}
+
+void Win32Platform::TakeFocus(tk::Form& form) {
+    if (FormWindow* window = WindowOf(form)) {
+        SetForegroundWindow(window->Handle());
+        SetFocus(window->Handle());
     }
 }
 

@@ -24,6 +24,7 @@ class Win32Platform : public tk::Platform {
 
     FontCache& Fonts() { return fonts_; }
     IconCache& Icons() { return icons_; }
+    BrushCache& Brushes() { return brushes_; }
     // Owns the windows that must have no taskbar button. Never shown.
     HWND HiddenOwner() const { return hiddenOwner_; }
 
@@ -36,11 +37,12 @@ class Win32Platform : public tk::Platform {
     void SetVisible(tk::Form& form, bool visible) override;
     void Moved(tk::Form& form) override;
     void Invalidated(tk::Form& form) override;
-    void PopupMenu(tk::Form& owner, tk::MenuItem& menu) override;
+    void PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) override;
     std::optional<tk::Color> ShowColorDialog(tk::Form& owner, tk::Color initial) override;
     void ShowMessage(const std::string& caption, const std::string& text) override;
     void SetColorKey(tk::Form& form, std::optional<tk::Color> key) override;
     void KeepOnTop(tk::Form& form) override;
+    void TakeFocus(tk::Form& form) override;
     void EndProgram(int exitStatus) override;
 
   private:
@@ -51,6 +53,7 @@ class Win32Platform : public tk::Platform {
     HWND hiddenOwner_ = nullptr;
     FontCache fonts_;
     IconCache icons_;
+    BrushCache brushes_;
     std::map<const tk::Form*, std::unique_ptr<FormWindow>> windows_;
     // The colour dialog's sixteen custom colours, kept for the run.
     COLORREF customColors_[16] = {};

@@ -99,12 +99,8 @@ void FormWindow::KeyedOut(bool keyed) {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-// Once per batch of changes: each invalidation is a round trip to the window system (under
-// Wine to its server), and a relayout changes hundreds of properties. The sync message is
-// handled before the next paint, so later changes still reach it.
 void FormWindow::ContentChanged() {
     if (!syncPosted_) {
-        InvalidateRect(window_, nullptr, FALSE);
         syncPosted_ = PostMessageW(window_, kSyncMessage, 0, 0) != FALSE;
     }
 }

@@ -17,6 +17,8 @@ inline constexpr int kHorizontalLabels = 11;      // Label1
 inline constexpr int kVerticalLabels = 9;         // Label2
 
 inline constexpr float kOriginMargin = 700;
+// The orange square on the origin: right of it and below it.
+inline constexpr float kOriginSquare = 300;
 inline constexpr float kLongTick = 300;
 inline constexpr float kMediumTick = 220;
 inline constexpr float kShortTick = 120;

@@ -18,6 +18,7 @@ cmake --build build
 scripts/tidy.sh build
 ctest --test-dir build --output-on-failure
 tests/e2e/linux_e2e.sh build/window/qt/zumetra
+tests/e2e/monitors_e2e.sh build/window/qt/zumetra
 scripts/sanitize.sh
 scripts/fuzz.sh 60
 scripts/test-windows.sh

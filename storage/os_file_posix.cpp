@@ -57,10 +57,13 @@ std::error_code WriteFile::WriteWhole(std::string_view bytes) {
     while (done < bytes.size()) {
         ssize_t wrote = ::pwrite(Descriptor(handle_), bytes.data() + done, bytes.size() - done,
                                  static_cast<off_t>(done));
-        if (wrote < 0 && errno != EINTR) {
-            return LastError();
+        if (wrote < 0 && errno == EINTR) {
+            continue;
         }
-        done += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
+        if (wrote <= 0) {
+            return wrote < 0 ? LastError() : std::make_error_code(std::errc::io_error);
+        }
+        done += static_cast<std::size_t>(wrote);
     }
     if (::ftruncate(Descriptor(handle_), static_cast<off_t>(bytes.size())) != 0 ||
         ::fsync(Descriptor(handle_)) != 0) {

@@ -113,6 +113,9 @@ std::error_code WriteFile::WriteWhole(std::string_view bytes) {
         if (!::WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr)) {
             return ErrorCode(GetLastError());
         }
+        if (wrote == 0) {
+            return std::make_error_code(std::errc::io_error);
+        }
         done += wrote;
     }
     if (!SetEndOfFile(file) || !FlushFileBuffers(file)) {

@@ -33,13 +33,7 @@ model::RulerState& Form1::State() {
 }
 
 void Form1::Form_Load() {
-    tk::PixelSize screen = Platform().ScreenPixels();
-    float twips = TwipsPerPixel();
-    Move(0, 0, static_cast<float>(screen.width) * twips, static_cast<float>(screen.height) * twips);
-
-    model::Origin origin = model::OriginFor(Width(), Height());
-    OriginX = origin.OriginX;
-    OriginY = origin.OriginY;
+    CoverPrimaryMonitor();
 
     BackColor = KeyColor;
     FillColor = KeyColor;
@@ -57,6 +51,13 @@ void Form1::Form_Load() {
     if (!(FileExists() && FileRead())) {
         model::StoreFallbacks(State());
     }
+    // A ruler with nothing on screen and no taskbar button could not even be ended.
+    model::Monitors monitors = Platform().Monitors();
+    if (auto home = model::MonitorHoldingSquare(OriginOnDesktop(), monitors)) {
+        TakeScaleOf(monitors[*home]);
+    } else {
+        Move(0, 0);
+    }
     model::Settings settings;
     model::ApplyStoredSettings(State(), settings);
     // An orientation the ruler does not know has become "both", and exit saves that.
@@ -72,7 +73,69 @@ void Form1::Form_Load() {
 
     LayOut(TickStyle{settings.bdColor, settings.bdSize});
 
-    Shape1.Move(OriginX, OriginY, 300, 300);
+    Shape1.Move(OriginX, OriginY, model::kOriginSquare, model::kOriginSquare);
+}
+
+// The default place: the window covers the primary monitor at its scale, the origin in its
+// bottom-right corner.
+void Form1::CoverPrimaryMonitor() {
+    SetTwipsPerPixel(Platform().TwipsPerPixel());
+    tk::PixelSize screen = Platform().ScreenPixels();
+    float twips = TwipsPerPixel();
+    Move(0, 0, static_cast<float>(screen.width) * twips, static_cast<float>(screen.height) * twips);
+
+    model::Origin origin = model::OriginFor(Width(), Height());
+    OriginX = origin.OriginX;
+    OriginY = origin.OriginY;
+}
+
+model::DesktopPoint Form1::OriginOnDesktop() const {
+    return model::OriginOnDesktop(Left, Top, {OriginX, OriginY}, ScreenTwipsPerPixel(),
+                                  TwipsPerPixel());
+}
+
+// On a monitor of another DPI the ruler measures in that monitor's twips. Its origin keeps its
+// pixel on the screen and its margin of 700 twips; the window's size follows. False when the
+// scale is already the monitor's.
+bool Form1::TakeScaleOf(const model::Monitor& monitor) {
+    float twips = monitor.twipsPerPixel;
+    if (twips == TwipsPerPixel()) {
+        return false;
+    }
+    model::Origin origin = model::RescaledOrigin({OriginX, OriginY}, TwipsPerPixel(), twips);
+    SetTwipsPerPixel(twips);
+    OriginX = origin.OriginX;
+    OriginY = origin.OriginY;
+    Move(Left, Top, OriginX + model::kOriginMargin, OriginY + model::kOriginMargin);
+    return true;
+}
+
+// The scroll bar, the scales and the square anew on a moved origin; colours, thicknesses and
+// what is shown stay.
+void Form1::PlaceOnOrigin() {
+    HScroll1.Move(OriginX, OriginY + 150, 300, 150);
+    LayOut(std::nullopt);
+    Shape1.Move(OriginX, OriginY, model::kOriginSquare, model::kOriginSquare);
+}
+
+// The ruler measures with the scale of the monitor its origin is on; off every monitor it
+// keeps the scale it has.
+void Form1::FollowMonitorScale() {
+    model::Monitors monitors = Platform().Monitors();
+    if (auto at = model::MonitorAt(OriginOnDesktop(), monitors); at && TakeScaleOf(monitors[*at])) {
+        PlaceOnOrigin();
+    }
+}
+
+// Monitors were unplugged, added, rearranged or rescaled while the ruler runs. A square that
+// is on no monitor any more goes back to the default place, where the user sees it again.
+void Form1::Form_MonitorsChanged() {
+    if (model::SquareTouchesAMonitor(OriginOnDesktop(), Platform().Monitors())) {
+        FollowMonitorScale();
+        return;
+    }
+    CoverPrimaryMonitor();
+    PlaceOnOrigin();
 }
 
 // The menu has items for the three orientations and the thicknesses 1 to 5 only.
@@ -201,6 +264,7 @@ void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) 
     float dx = X - State().DragX.ToSingle().value_or(0);
     float dy = Y - State().DragY.ToSingle().value_or(0);
     Move(Left + dx, Top + dy);
+    FollowMonitorScale();
 }
 
 // The keyboard does what the mouse does, a pixel at a time: an arrow moves the ruler by one
@@ -212,7 +276,8 @@ void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
         PopupMenu(program_.form2().mnMenu, OriginX + 150, OriginY + 75);
         return;
     }
-    float step = TwipsPerPixel() * ((Shift & tk::vbShiftMask) != 0 ? 10.0f : 1.0f);
+    // Pixels of the screen, whichever monitor the ruler is on.
+    float step = ScreenTwipsPerPixel() * ((Shift & tk::vbShiftMask) != 0 ? 10.0f : 1.0f);
     switch (KeyCode) {
         case tk::vbKeyLeft:
             Move(Left - step, Top);
@@ -227,8 +292,9 @@ void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
             Move(Left, Top + step);
             break;
         default:
-            break;
+            return;
     }
+    FollowMonitorScale();
 }
 
 // The ruler has no close button, but a window manager's close (Alt+F4), the end of the

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "form.h"
+#include "monitor_geometry.h"
 #include "ruler_layout.h"
 #include "ruler_state.h"
 #include "settings_schema.h"
@@ -51,6 +52,7 @@ class Form1 : public tk::Form {
     void Form_MouseMove(std::int16_t Button, std::int16_t Shift, float X, float Y) override;
     void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) override;
     void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) override;
+    void Form_MonitorsChanged() override;
 
   private:
     model::RulerState& State();
@@ -62,6 +64,12 @@ class Form1 : public tk::Form {
     void LayOut(const std::optional<TickStyle>& style);
     void PlaceTick(int n, const std::optional<TickStyle>& style);
     void RaiseToTop();
+    void CoverPrimaryMonitor();
+    // Where the origin shows, in pixels from the primary monitor's top-left corner.
+    model::DesktopPoint OriginOnDesktop() const;
+    bool TakeScaleOf(const model::Monitor& monitor);
+    void PlaceOnOrigin();
+    void FollowMonitorScale();
 
     Program& program_;
 };

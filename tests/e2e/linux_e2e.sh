@@ -93,8 +93,9 @@ no_key_colour() {
     [[ $(convert "$shots/$last.png" -fill black +opaque 'rgb(125,125,125)' -format '%[fx:int(maxima.r*255)]' info:) == 0 ]]
 }
 
+ruler_wrapper=()  # a command the ruler runs under, as its user
 start_ruler() {  # start_ruler DIR: starts the ruler there and waits for its window
-    (cd "$1" && exec "${runner[@]}" env HOME="$1" XDG_RUNTIME_DIR="$work/runtime" "$work/zumetra") \
+    (cd "$1" && exec "${runner[@]}" "${ruler_wrapper[@]}" env HOME="$1" XDG_RUNTIME_DIR="$work/runtime" "$work/zumetra") \
         >>"$work/zumetra.log" 2>&1 &
     ruler_pid=$!
     pids+=($ruler_pid)
@@ -314,6 +315,10 @@ check "at 144 DPI Line1(10) lies 75 px left of the origin" \
 check "at 144 DPI the scale shows only its colour and the desktop's" \
     test "$(convert "$shots/$last.png" -crop 500x20+$(px $((width * 10 - 700 - 5000)))+$(px $((height * 10 - 700))) +repage -unique-colors -format %w info:)" -eq 2
 kill "$ruler_pid"
+ended_with 0 >/dev/null
+
+# shellcheck source=tests/e2e/linux_settings_e2e.sh
+source "$repo/tests/e2e/linux_settings_e2e.sh"
 
 [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
 checks_summary

@@ -306,13 +306,44 @@ xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
 sleep 0.7
 xdotool key x
 # Access denied is first retried for three seconds, as for a file another program holds.
-check "a failed save shows a message box" \
-  timeout 8 xdotool search --sync --onlyvisible --name '^Zumetra ver1.0$'
+box_shows() { timeout 8 xdotool search --sync --onlyvisible --name '^Zumetra ver1.0$' >/dev/null; }
+check "a failed save shows a message box" box_shows
 sleep 0.5
 shot save-failed
 xdotool key Return
 wait_exit
 check "a failed save ends with a non-zero status" bash -c "[[ \$(cat '$run/exit-status' 2>/dev/null) != 0 ]]"
+
+# --- Saved places: kept while the square is on the monitor, else the default place -------
+place_file() {
+  printf 'WindowX=%s\r\nWindowY=%s\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n' "$1" "$2" >"$run/Zumetra.ini"
+}
+saved_place() { [[ $(head -2 "$run/Zumetra.ini" | tr -d '\r' | paste -sd' ') == "WindowX=$1 WindowY=$2" ]]; }
+rm -rf "$run/Zumetra.ini"
+# The default place's square, wherever the drags above left ox and oy.
+ox0=$(px $origin_x)
+oy0=$(px $origin_y)
+place_file -14000 -10000
+launch
+check "a place with most of the scales off the screen is kept" wait_pixel $((ox0 - 933 + 5)) $((oy0 - 667 + 3)) "$orange"
+xdotool mousemove $((ox0 - 933 + 5)) $((oy0 - 667 + 3)) click 3
+sleep 0.7
+xdotool key x
+wait_exit
+check "and saved again exactly" saved_place -14000 -10000
+for place in "30000 0" "-40000 -40000" "340282346638528859811704183484516925440 0"; do
+  read -r x y <<<"$place"
+  place_file "$x" "$y"
+  launch
+  check "WindowX=${x:0:12} WindowY=$y, off the monitor, starts at the default place" \
+    wait_pixel $((ox0 + 5)) $((oy0 + 3)) "$orange"
+  xdotool mousemove $((ox0 + 5)) $((oy0 + 3)) click 3
+  sleep 0.7
+  xdotool key x
+  wait_exit
+  check "and exit saves the default place" saved_place 0 0
+done
+rm -f "$run/Zumetra.ini"
 
 # --- At 144 DPI a twip is a tenth of a pixel ---------------------------------------------
 set_dpi() { wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
@@ -335,10 +366,23 @@ check "at 144 DPI the square is 30 px wide" square_30_wide
 check "at 144 DPI tick 10 stands 75 px left of the origin" horizontal_tick_at "$(tick_x 10 75)" $((oy + 5)) dpi144
 xdotool mousemove "$(tick_x 10 75)" $((oy + 5)) click 3
 sleep 0.7
+xdotool key a
+sleep 1
+eval "$(xdotool search --onlyvisible --name '^Zumetra ver1.0$' getwindowgeometry --shell)"
+# Its client area is 4470 x 1350 twips: 447 x 135 pixels at 144 DPI, 298 x 90 at 96.
+check "at 144 DPI the version box is laid out at that scale" bash -c "(( $WIDTH >= 447 && $HEIGHT >= 135 ))"
+shot dpi144-version
+xdotool key Return
+sleep 0.5
+xdotool mousemove "$(tick_x 10 75)" $((oy + 5)) click 3
+sleep 0.7
 xdotool key x
 wait_exit
 set_dpi 96
 read -r tpp origin_x origin_y ox oy <<<"${saved_geometry[*]}"
+
+# shellcheck source=tests/e2e/wine_settings_e2e.sh
+source "$here/wine_settings_e2e.sh"
 
 # --- With a window manager: what the program tells it about each window -----------------
 # Stacking and the taskbar belong to the window manager. The mouse checks above run without

@@ -148,10 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
-TEST_F(RulerTest, SavedPositionIsAppliedEvenFarOffTheScreen) {
-    StartWith("WindowX=-1200\r\nWindowY=99000\r\n");
-    EXPECT_EQ(form1().Left, -1200);
-    EXPECT_EQ(form1().Top, 99000);
+TEST_F(RulerTest, SavedPositionIsAppliedEvenWithMostOfTheScalesOffTheScreen) {
+    StartWith("WindowX=-14000\r\nWindowY=-10000\r\n");
+    EXPECT_EQ(form1().Left, -14000);
+    EXPECT_EQ(form1().Top, -10000);
     EXPECT_EQ(form1().Width(), 15360);  // the size stays the screen's
 }
 

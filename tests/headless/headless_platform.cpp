@@ -1,6 +1,7 @@
 #include "headless_platform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zumetra::testing {
 
@@ -12,17 +13,35 @@ tk::Color HeadlessPlatform::SystemColorValue(int index) {
     return index == 8 ? tk::Rgb(0, 0, 0) : tk::Rgb(255, 255, 255);
 }
 
-tk::PixelSize HeadlessPlatform::MeasureText(const tk::Font&, const std::string& text) {
-    return {7 * static_cast<int>(text.size()), 13};
+tk::PixelSize HeadlessPlatform::MeasureText(const tk::Font&, const std::string& text,
+                                            float twipsPerPixel) {
+    auto scaled = [&](int pixels) {
+        return static_cast<int>(std::lround(static_cast<float>(pixels) * 15 / twipsPerPixel));
+    };
+    return {scaled(7 * static_cast<int>(text.size())), scaled(13)};
 }
 
 tk::WindowHandle HeadlessPlatform::Realise(tk::Form& form) {
     realised.push_back(form.Name());
+    forms_.push_back(&form);
     return nextHandle_++;
 }
 
 void HeadlessPlatform::Destroy(tk::Form& form) {
     destroyed.push_back(form.Name());
+    std::erase(forms_, &form);
+}
+
+model::Monitors HeadlessPlatform::Monitors() {
+    model::Monitors all{{0, 0, screen.width, screen.height, twipsPerPixel}};
+    all.insert(all.end(), otherMonitors.begin(), otherMonitors.end());
+    return all;
+}
+
+void HeadlessPlatform::MonitorsChanged() {
+    for (tk::Form* form : std::vector<tk::Form*>(forms_)) {
+        form->RaiseMonitorsChanged();
+    }
 }
 
 void HeadlessPlatform::PopupMenu(tk::Form&, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) {

@@ -11,11 +11,15 @@
 namespace zumetra::testing {
 
 // A window system in memory: records what the program asked of it and lets a test play the
-// user. 1024 x 768 pixels at 96 DPI unless told otherwise.
+// user. One monitor of 1024 x 768 pixels at 96 DPI unless told otherwise.
 class HeadlessPlatform : public tk::Platform {
   public:
+    // The primary monitor, and the others beside it.
     tk::PixelSize screen{1024, 768};
     float twipsPerPixel = 15;
+    model::Monitors otherMonitors;
+    // Plays the window system telling every form that the monitors above have changed.
+    void MonitorsChanged();
 
     // What the user does when a modal thing opens. A menu pick returns the item's name, or
     // the empty text to dismiss it; the colour dialog returns a colour or nothing (cancel).
@@ -41,9 +45,11 @@ class HeadlessPlatform : public tk::Platform {
 
     tk::PixelSize ScreenPixels() override { return screen; }
     float TwipsPerPixel() override { return twipsPerPixel; }
+    model::Monitors Monitors() override;
     tk::Color SystemColorValue(int index) override;
-    // Every character of the caption is 7 x 13 pixels.
-    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text) override;
+    // Every character of the caption is 7 x 13 pixels at 96 DPI, in proportion at others.
+    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text,
+                              float twipsPerPixel) override;
     tk::WindowHandle Realise(tk::Form& form) override;
     void Destroy(tk::Form& form) override;
     void SetVisible(tk::Form&, bool) override {}
@@ -58,6 +64,7 @@ class HeadlessPlatform : public tk::Platform {
     void EndProgram(int exitStatus) override { endedWith = exitStatus; }
 
   private:
+    std::vector<tk::Form*> forms_;
     tk::WindowHandle nextHandle_ = 0x1000;
 };
 

@@ -328,6 +328,19 @@ class QtPlatformTest : public QObject {
                              "bdWidth=75\r\nbdSize=1\r\n"));
     }
 
+    // nohup, or a job started in the background: the signal is meant to be ignored.
+    void ignoredSignalStaysIgnored() {
+        Start();
+        std::signal(SIGHUP, SIG_IGN);
+        {
+            qt::OutsideEndings endings(form1());
+            std::raise(SIGHUP);
+            QTest::qWait(50);
+        }
+        std::signal(SIGHUP, SIG_DFL);
+        QVERIFY(!endedWith_.has_value());
+    }
+
   private:
     void Start(const std::string& settings = "") {
         scratch_ = std::make_unique<testing::ScratchDirectory>();

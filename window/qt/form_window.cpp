@@ -52,13 +52,12 @@ FormWindow::FormWindow(tk::Form& form)
     if (form.Icon != nullptr) {
         setWindowIcon(QPixmap::fromImage(ToQImage(*form.Icon)));
     }
-    tk::Pixels pixels(form.TwipsPerPixel());
-    QSize size(pixels.FromTwips(form.Width()), pixels.FromTwips(form.Height()));
+    tk::PixelRect window = form.WindowPixels();
     if (!form.WindowKind().framed) {
-        setGeometry(QRect(QPoint(pixels.FromTwips(form.Left), pixels.FromTwips(form.Top)), size));
+        FollowModel();
     } else {
         // A framed window starts where the window manager puts new windows.
-        resize(size);
+        resize(window.width, window.height);
     }
 }
 
@@ -138,9 +137,9 @@ void FormWindow::ShowNow() {
 }
 
 void FormWindow::FollowModel() {
-    tk::Pixels pixels(form_.TwipsPerPixel());
-    QRect wanted(pixels.FromTwips(form_.Left), pixels.FromTwips(form_.Top),
-                 pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height()));
+    tk::PixelRect window = form_.WindowPixels();
+    QRect wanted(DesktopOrigin() + QPoint(window.left, window.top),
+                 QSize(window.width, window.height));
     if (wanted.size() == size()) {
         move(wanted.topLeft());
     } else {
@@ -176,8 +175,8 @@ void FormWindow::paintEvent(QPaintEvent*) {
 // during a fast drag the window manager reports the window's new place late, and the ruler
 // would lose part of the pointer's travel.
 tk::TwipsPoint FormWindow::ClientTwips(const QMouseEvent& event) const {
-    QPoint global = event.globalPosition().toPoint();
-    QPoint origin = mapToGlobal(QPoint(0, 0));
+    QPoint global = event.globalPosition().toPoint() - DesktopOrigin();
+    QPoint origin = mapToGlobal(QPoint(0, 0)) - DesktopOrigin();
     return form_.PointerTwips({global.x(), global.y()}, {origin.x(), origin.y()});
 }
 

@@ -50,7 +50,11 @@ OutsideEndings::OutsideEndings(tk::Form& form) {
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         for (int number : kEndingSignals) {
-            sigaction(number, &action, nullptr);
+            struct sigaction before {};
+            if (sigaction(number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN &&
+                sigaction(number, &action, nullptr) == 0) {
+                caught_.push_back(number);
+            }
         }
     }
     exitingForm = &form;
@@ -59,7 +63,7 @@ OutsideEndings::OutsideEndings(tk::Form& form) {
 
 OutsideEndings::~OutsideEndings() {
     exitingForm = nullptr;
-    for (int number : kEndingSignals) {
+    for (int number : caught_) {
         std::signal(number, SIG_DFL);
     }
     for (int& end : signalPipe) {

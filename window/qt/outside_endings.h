@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <vector>
 
 namespace zumetra::tk {
 class Form;
@@ -13,10 +14,14 @@ namespace zumetra::qt {
 // gone, xkill). Each asks the form to close as the system does, so that it saves first. A
 // signal is taken from the event loop, never inside the signal handler. Qt itself ends the
 // process with exit() when the display connection breaks; that exit is where the form is asked.
+// A signal ignored when the program started (nohup, a background job) stays ignored.
 class OutsideEndings : public QObject {
   public:
     explicit OutsideEndings(tk::Form& form);
     ~OutsideEndings() override;
+
+  private:
+    std::vector<int> caught_;
 };
 
 }  // namespace zumetra::qt

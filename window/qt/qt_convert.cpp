@@ -1,5 +1,8 @@
 #include "qt_convert.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace zumetra::qt {
 
 QFont ToQFont(const tk::Font& font, bool antialiased) {
@@ -24,6 +27,10 @@ QImage ToQImage(const tk::Icon& icon) {
         }
     }
     return image;
+}
+
+QPoint DesktopOrigin() {
+    return QGuiApplication::primaryScreen()->geometry().topLeft();
 }
 
 }  // namespace zumetra::qt

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 #include "color.h"
@@ -32,5 +33,9 @@ inline const QString kUiFamily = QStringLiteral("IPAPGothic");
 QFont ToQFont(const tk::Font& font, bool antialiased);
 
 QImage ToQImage(const tk::Icon& icon);
+
+// Where the primary monitor's top-left corner lies on the framebuffer: screen positions count
+// from there, wherever RandR puts that monitor.
+QPoint DesktopOrigin();
 
 }  // namespace zumetra::qt

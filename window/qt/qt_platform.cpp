@@ -32,6 +32,10 @@ QPalette::ColorRole RoleOf(int index) {
     }
 }
 
+float TwipsPerPixelOf(const QScreen& screen) {
+    return static_cast<float>(1440.0 / screen.logicalDotsPerInch());
+}
+
 }  // namespace
 
 QtPlatform::QtPlatform()
@@ -43,6 +47,7 @@ QtPlatform::QtPlatform()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ToQFont(tk::Font{}, true));
     QApplication::setQuitOnLastWindowClosed(false);
+    WatchScreens();
 }
 
 QtPlatform::~QtPlatform() {
@@ -57,14 +62,79 @@ tk::PixelSize QtPlatform::ScreenPixels() {
 }
 
 float QtPlatform::TwipsPerPixel() {
-    return static_cast<float>(1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    return TwipsPerPixelOf(*QGuiApplication::primaryScreen());
+}
+
+model::Monitors QtPlatform::Monitors() {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    QPoint origin = DesktopOrigin();
+    model::Monitors monitors;
+    auto add = [&](const QScreen& screen) {
+        QRect area = screen.geometry().translated(-origin);
+        monitors.push_back(
+            {area.x(), area.y(), area.width(), area.height(), TwipsPerPixelOf(screen)});
+    };
+    add(*primary);
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (screen != primary) {
+            add(*screen);
+        }
+    }
+    return monitors;
+}
+
+void QtPlatform::WatchScreens() {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        Watch(screen);
+    }
+    auto* application = qGuiApp;
+    connect(application, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        Watch(screen);
+        ScheduleMonitorsChanged();
+    });
+    connect(application, &QGuiApplication::screenRemoved, this,
+            [this] { ScheduleMonitorsChanged(); });
+    connect(application, &QGuiApplication::primaryScreenChanged, this,
+            [this] { ScheduleMonitorsChanged(); });
+}
+
+void QtPlatform::Watch(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, this, [this] { ScheduleMonitorsChanged(); });
+    connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+            [this] { ScheduleMonitorsChanged(); });
+}
+
+void QtPlatform::ScheduleMonitorsChanged() {
+    if (monitorsChangePending_) {
+        return;
+    }
+    monitorsChangePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            monitorsChangePending_ = false;
+            std::vector<FormWindow*> windows;
+            for (auto& [form, window] : windows_) {
+                windows.push_back(window);
+            }
+            for (FormWindow* window : windows) {
+                // A framed window stays where the window manager keeps it.
+                if (!window->Form().WindowKind().framed) {
+                    window->FollowModel();
+                }
+                window->Form().RaiseMonitorsChanged();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 tk::Color QtPlatform::SystemColorValue(int index) {
     return FromQColor(QApplication::palette().color(QPalette::Active, RoleOf(index)));
 }
 
-tk::PixelSize QtPlatform::MeasureText(const tk::Font& font, const std::string& text) {
+// Every screen of an X display has the same logical DPI, so a form's scale is the one the
+// fonts are already made for.
+tk::PixelSize QtPlatform::MeasureText(const tk::Font& font, const std::string& text, float) {
     QFontMetrics metrics(ToQFont(font, false));
     return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
 }
@@ -115,9 +185,9 @@ void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk
     FormWindow* window = WindowOf(owner);
     QPoint place = QCursor::pos();
     if (at && window != nullptr) {
-        QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        QPoint origin = window->mapToGlobal(QPoint(0, 0)) - DesktopOrigin();
         tk::PixelPoint pixel = owner.ScreenPixel(*at, {origin.x(), origin.y()});
-        place = QPoint(pixel.x, pixel.y);
+        place = DesktopOrigin() + QPoint(pixel.x, pixel.y);
     }
     QMenu popup(window);
     popup.setFont(ToQFont(tk::Font{}, true));

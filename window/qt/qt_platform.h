@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QScreen>
 #include <functional>
 #include <unordered_map>
 
@@ -10,15 +12,17 @@ namespace zumetra::qt {
 class FormWindow;
 
 // The toolkit on Qt 6 Widgets. Needs a QApplication; realises any form as a FormWindow.
-class QtPlatform : public tk::Platform {
+class QtPlatform : public QObject, public tk::Platform {
   public:
     QtPlatform();
     ~QtPlatform() override;
 
     tk::PixelSize ScreenPixels() override;
     float TwipsPerPixel() override;
+    model::Monitors Monitors() override;
     tk::Color SystemColorValue(int index) override;
-    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text) override;
+    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text,
+                              float twipsPerPixel) override;
 
     tk::WindowHandle Realise(tk::Form& form) override;
     void Destroy(tk::Form& form) override;
@@ -41,7 +45,15 @@ class QtPlatform : public tk::Platform {
     FormWindow* WindowOf(const tk::Form& form) const;
 
   private:
+    // Follows Qt's news of screens: each screen's changes, and the screens that come and go.
+    void WatchScreens();
+    void Watch(QScreen* screen);
+    // Once per burst of news: every window back on its place from the primary monitor's
+    // corner, then every form told.
+    void ScheduleMonitorsChanged();
+
     std::unordered_map<const tk::Form*, FormWindow*> windows_;
+    bool monitorsChangePending_ = false;
 };
 
 }  // namespace zumetra::qt

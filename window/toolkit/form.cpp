@@ -53,7 +53,10 @@ class TakesOwnPresses : public ControlVisitor {
 }  // namespace
 
 Form::Form(tk::Platform& platform, std::string name)
-    : platform_(platform), name_(std::move(name)), twipsPerPixel_(platform.TwipsPerPixel()) {}
+    : platform_(platform),
+      name_(std::move(name)),
+      twipsPerPixel_(platform.TwipsPerPixel()),
+      screenTwipsPerPixel_(twipsPerPixel_) {}
 
 Form::Position& Form::Position::operator=(float value) {
     if (value != value_) {
@@ -123,8 +126,9 @@ CommandButton* Form::CancelButton() const {
 
 Control* Form::ControlAt(float x, float y) const {
     Pixels pixels(twipsPerPixel_);
-    HitTest test(pixels, static_cast<int>(std::floor(x / twipsPerPixel_)),
-                 static_cast<int>(std::floor(y / twipsPerPixel_)));
+    float pointer = PointerTwipsPerPixel();
+    HitTest test(pixels, static_cast<int>(std::floor(x / pointer)),
+                 static_cast<int>(std::floor(y / pointer)));
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
         if (test.Hits(**it)) {
             return *it;
@@ -138,8 +142,25 @@ tk::WindowKind Form::WindowKind() const {
     return {framed, framed && ControlBox, framed && MinButton, framed && MaxButton, ShowInTaskbar};
 }
 
+void Form::SetTwipsPerPixel(float twipsPerPixel) {
+    if (twipsPerPixel != twipsPerPixel_) {
+        twipsPerPixel_ = twipsPerPixel;
+        platform_.Invalidated(*this);
+    }
+}
+
+PixelRect Form::WindowPixels() const {
+    Pixels screen(screenTwipsPerPixel_), own(twipsPerPixel_);
+    return {screen.FromTwips(Left), screen.FromTwips(Top), own.FromTwips(width_),
+            own.FromTwips(height_)};
+}
+
+float Form::PointerTwipsPerPixel() const {
+    return BorderStyle == tk::BorderStyle::None ? screenTwipsPerPixel_ : twipsPerPixel_;
+}
+
 TwipsPoint Form::PointerTwips(PixelPoint screen, PixelPoint clientOrigin) const {
-    Pixels pixels(twipsPerPixel_);
+    Pixels pixels(PointerTwipsPerPixel());
     if (BorderStyle == tk::BorderStyle::None) {
         return {pixels.ToTwips(screen.x) - Left, pixels.ToTwips(screen.y) - Top};
     }
@@ -149,7 +170,8 @@ TwipsPoint Form::PointerTwips(PixelPoint screen, PixelPoint clientOrigin) const 
 PixelPoint Form::ScreenPixel(TwipsPoint client, PixelPoint clientOrigin) const {
     Pixels pixels(twipsPerPixel_);
     if (BorderStyle == tk::BorderStyle::None) {
-        return {pixels.FromTwips(Left + client.x), pixels.FromTwips(Top + client.y)};
+        PixelRect window = WindowPixels();
+        return {window.left + pixels.FromTwips(client.x), window.top + pixels.FromTwips(client.y)};
     }
     return {clientOrigin.x + pixels.FromTwips(client.x),
             clientOrigin.y + pixels.FromTwips(client.y)};
@@ -199,6 +221,20 @@ bool Form::RaiseQueryUnload(std::int16_t unloadMode) {
         unload_();
     }
     return true;
+}
+
+// When the primary monitor takes another scale, the window keeps its pixels and Left and Top
+// are counted anew in the new screen twips.
+void Form::RaiseMonitorsChanged() {
+    float scale = platform_.TwipsPerPixel();
+    if (scale != screenTwipsPerPixel_) {
+        PixelRect window = WindowPixels();
+        Pixels screen(scale);
+        Left.value_ = screen.ToTwips(window.left);
+        Top.value_ = screen.ToTwips(window.top);
+        screenTwipsPerPixel_ = scale;
+    }
+    Form_MonitorsChanged();
 }
 
 void Form::PropertyChanged() {

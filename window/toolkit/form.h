@@ -50,7 +50,9 @@ class Form : public PropertyOwner {
     Property<Color> BackColor{*this, kButtonFace};
     Property<Color> FillColor{*this, 0};
 
-    // Screen twips. Assigning Left or Top moves the window there at once.
+    // Screen twips, from the primary monitor's top-left corner at its twips per pixel, so that
+    // a place means one spot of the desktop whichever monitor the form is on. Assigning Left
+    // or Top moves the window there at once.
     class Position {
       public:
         explicit Position(Form& form) : form_(form) {}
@@ -94,19 +96,30 @@ class Form : public PropertyOwner {
 
     const std::vector<Control*>& Controls() const { return controls_; }
     tk::Platform& Platform() const { return platform_; }
+    // The form's own scale, for its Width, Height and controls: the twips per pixel of the
+    // monitor it belongs on. Changing it repaints the form at the new scale; its window keeps
+    // its place, and a borderless form's size follows its next Move.
     float TwipsPerPixel() const { return twipsPerPixel_; }
+    void SetTwipsPerPixel(float twipsPerPixel);
+    // The scale of Left, Top and the pointer on a borderless form: the primary monitor's.
+    float ScreenTwipsPerPixel() const { return screenTwipsPerPixel_; }
+    // The form's window in pixels from the primary monitor's top-left corner.
+    PixelRect WindowPixels() const;
     // The visible button that Enter (Default) or Escape (Cancel) presses; null for none.
     CommandButton* DefaultButton() const;
     CommandButton* CancelButton() const;
     // The topmost visible control under a point of the client area, in twips; null for none.
     Control* ControlAt(float x, float y) const;
 
-    // Where a pointer at a screen pixel lies in the client area. A borderless form's client
-    // area starts at the form's own Left and Top: the model's, not the window system's, so
-    // that moves queued before the window moved still give the right point during a drag.
-    // A framed form's client area starts where the window system says: clientOrigin.
+    // Where a pointer at a screen pixel (from the primary monitor's top-left corner) lies in
+    // the client area. A borderless form's client area starts at the form's own Left and Top:
+    // the model's, not the window system's, so that moves queued before the window moved
+    // still give the right point during a drag; it counts in screen twips, as Left and Top
+    // do, so that a drag follows the pointer on a monitor of any scale. A framed form's
+    // client area starts where the window system says: clientOrigin.
     TwipsPoint PointerTwips(PixelPoint screen, PixelPoint clientOrigin) const;
-    // The other way: the screen pixel of a point of the client area.
+    // The other way: the screen pixel of a point of the client area, which counts in the
+    // form's own scale.
     PixelPoint ScreenPixel(TwipsPoint client, PixelPoint clientOrigin) const;
 
     // Entry points for the platform. Coordinates are client twips.
@@ -120,6 +133,8 @@ class Form : public PropertyOwner {
     void RaiseMouseUp(std::int16_t buttons);
     // A request to close: true when the form agreed and has been unloaded.
     bool RaiseQueryUnload(std::int16_t unloadMode);
+    // Monitors were added, removed, rearranged or rescaled.
+    void RaiseMonitorsChanged();
     void OnUnload(std::function<void()> unload) { unload_ = std::move(unload); }
 
     void Register(Control& control) { controls_.push_back(&control); }
@@ -131,13 +146,18 @@ class Form : public PropertyOwner {
     virtual void Form_MouseMove(std::int16_t, std::int16_t, float, float) {}
     virtual void Form_KeyDown(std::int16_t, std::int16_t) {}
     virtual void Form_QueryUnload(std::int16_t&, std::int16_t) {}
+    virtual void Form_MonitorsChanged() {}
 
   private:
+    // The scale the pointer's client twips count in.
+    float PointerTwipsPerPixel() const;
+
     tk::Platform& platform_;
     std::string name_;
     std::vector<Control*> controls_;
     WindowHandle handle_ = 0;
     float twipsPerPixel_;
+    float screenTwipsPerPixel_;
     float width_ = 0;
     float height_ = 0;
     bool visible_ = false;

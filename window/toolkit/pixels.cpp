@@ -32,7 +32,8 @@ PixelRect Pixels::Of(const BoxControl& control) const {
 PixelRect Pixels::Of(const Label& label) const {
     PixelRect box = Of(static_cast<const BoxControl&>(label));
     if (label.AutoSize) {
-        PixelSize size = label.Parent().Platform().MeasureText(label.Font, label.Caption);
+        PixelSize size =
+            label.Parent().Platform().MeasureText(label.Font, label.Caption, twipsPerPixel_);
         box.width = size.width;
         box.height = size.height;
     }

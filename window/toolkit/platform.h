@@ -7,6 +7,7 @@
 #include "color.h"
 #include "controls.h"
 #include "menu_item.h"
+#include "monitor_geometry.h"
 
 namespace zumetra::tk {
 
@@ -31,12 +32,17 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    // The primary screen, in pixels, and how many twips one pixel measures.
+    // The primary monitor, in pixels, and how many twips one of its pixels measures: forms'
+    // Left and Top count in those twips from its top-left corner, on every monitor.
     virtual PixelSize ScreenPixels() = 0;
     virtual float TwipsPerPixel() = 0;
+    // Every monitor, the primary one first, in pixels from the primary one's top-left corner,
+    // each with its own twips per pixel. A change raises MonitorsChanged on every form.
+    virtual model::Monitors Monitors() = 0;
     virtual Color SystemColorValue(int index) = 0;
-    // The size a caption takes in that font.
-    virtual PixelSize MeasureText(const Font& font, const std::string& text) = 0;
+    // The size a caption takes in that font on a form of that scale.
+    virtual PixelSize MeasureText(const Font& font, const std::string& text,
+                                  float twipsPerPixel) = 0;
 
     // Creates the native window of a form, hidden, with its controls; returns its handle.
     virtual WindowHandle Realise(Form& form) = 0;

@@ -65,7 +65,7 @@ void FormPainter::Ring(const tk::PaintItem& ring) {
 
 void FormPainter::Text(const tk::PaintItem& text) {
     RECT rect = ToRect(text.rect);
-    SelectObject(dc_, tools_.fonts.Get(text.font, tools_.antialiased));
+    SelectObject(dc_, tools_.fonts.Get(text.font, tools_.antialiased, tools_.dpi));
     SetTextColor(dc_, static_cast<COLORREF>(text.color));
     UINT align = text.alignment == tk::Alignment::Center ? DT_CENTER : DT_LEFT;
     std::wstring wide = Wide(text.text);
@@ -81,7 +81,7 @@ void FormPainter::Icon(const tk::PaintItem& icon) {
 // A group box: an etched frame whose top edge the caption interrupts.
 void FormPainter::Frame(const tk::PaintItem& frame, tk::Color background) {
     RECT rect = ToRect(frame.rect);
-    SelectObject(dc_, tools_.fonts.Get(frame.font, tools_.antialiased));
+    SelectObject(dc_, tools_.fonts.Get(frame.font, tools_.antialiased, tools_.dpi));
     std::wstring caption = Wide(frame.text);
     SIZE text{};
     GetTextExtentPoint32W(dc_, caption.c_str(), static_cast<int>(caption.size()), &text);

@@ -17,6 +17,7 @@ class FormPainter {
         IconCache& icons;
         BrushCache& brushes;
         bool antialiased;
+        int dpi;  // the form's, for its fonts
     };
     FormPainter(HDC dc, Tools tools) : dc_(dc), tools_(tools) {}
 

@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include "form_painter.h"
+#include "monitor_dpi.h"
 #include "pixels.h"
 #include "wide_text.h"
 #include "win32_platform.h"
@@ -62,15 +63,12 @@ void FormWindow::RegisterClass(HINSTANCE instance) {
 }
 
 FormWindow::FormWindow(Win32Platform& platform, tk::Form& form) : platform_(platform), form_(form) {
-    tk::Pixels pixels(form.TwipsPerPixel());
     DWORD style = StyleOf(form.WindowKind());
-    int width = pixels.FromTwips(form.Width());
-    int height = pixels.FromTwips(form.Height());
-    int x = pixels.FromTwips(form.Left), y = pixels.FromTwips(form.Top);
+    tk::PixelRect place = form.WindowPixels();
+    int x = place.left, y = place.top, width = place.width, height = place.height;
     if (IsDialog()) {
         // The design gives the client area; the window system picks the place.
-        RECT frame{0, 0, width, height};
-        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        RECT frame = FrameAround(model::DpiAt(form.TwipsPerPixel()));
         width = frame.right - frame.left;
         height = frame.bottom - frame.top;
         x = CW_USEDEFAULT;
@@ -86,7 +84,36 @@ FormWindow::FormWindow(Win32Platform& platform, tk::Form& form) : platform_(plat
         SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
         SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     }
-    controls_ = std::make_unique<NativeControls>(window_, form, platform.Fonts().Get({}, true));
+    controls_ = std::make_unique<NativeControls>(window_, form, platform.Fonts());
+    if (IsDialog()) {
+        TakeDpi(WindowDpi(window_), nullptr);
+    }
+}
+
+RECT FormWindow::FrameAround(int dpi) const {
+    tk::Pixels pixels(model::TwipsPerPixelAt(dpi));
+    RECT frame{0, 0, pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height())};
+    AdjustFrame(frame, StyleOf(form_.WindowKind()), dpi);
+    return frame;
+}
+
+// A framed window is scaled as Windows counts it: for the monitor that holds most of it. It
+// takes the rectangle Windows suggests, or keeps its corner and wraps its client area anew.
+void FormWindow::TakeDpi(int dpi, const RECT* suggested) {
+    if (dpi == model::DpiAt(form_.TwipsPerPixel()) && suggested == nullptr) {
+        return;
+    }
+    form_.SetTwipsPerPixel(model::TwipsPerPixelAt(dpi));
+    if (suggested != nullptr) {
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        RECT frame = FrameAround(dpi);
+        SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Sync();
 }
 
 FormWindow::~FormWindow() {
@@ -118,11 +145,10 @@ void FormWindow::Sync() {
 }
 
 void FormWindow::Place() {
-    tk::Pixels pixels(form_.TwipsPerPixel());
+    tk::PixelRect place = form_.WindowPixels();
     RECT before;
     GetClientRect(window_, &before);
-    SetWindowPos(window_, nullptr, pixels.FromTwips(form_.Left), pixels.FromTwips(form_.Top),
-                 pixels.FromTwips(form_.Width()), pixels.FromTwips(form_.Height()),
+    SetWindowPos(window_, nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     // A move repaints nothing; a new size changes the background's extent.
     RECT after;
@@ -234,13 +260,20 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 form_.RaiseQueryUnload(tk::vbAppWindows);
             }
             return 0;
-        case WM_DPICHANGED: {
-            auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                         suggested->right - suggested->left, suggested->bottom - suggested->top,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+        case WM_DPICHANGED:
+            // The ruler window covers a whole monitor and mostly lies over others: it takes
+            // the scale of the monitor its origin is on, which its form decides, and keeps its
+            // place. A framed window follows Windows.
+            if (IsDialog()) {
+                TakeDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+            } else {
+                platform_.MonitorsMayHaveChanged();
+            }
             return 0;
-        }
+        case WM_DISPLAYCHANGE:
+        case WM_SETTINGCHANGE:
+            platform_.MonitorsMayHaveChanged();
+            break;
         default:
             break;
     }
@@ -270,8 +303,8 @@ void FormWindow::Paint() {
     RECT client;
     GetClientRect(window_, &client);
     HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
-    FormPainter painter(buffer,
-                        {platform_.Fonts(), platform_.Icons(), platform_.Brushes(), !keyedOut_});
+    FormPainter painter(buffer, {platform_.Fonts(), platform_.Icons(), platform_.Brushes(),
+                                 !keyedOut_, model::DpiAt(form_.TwipsPerPixel())});
     painter.Paint(tk::PaintListOf(form_, tk::PaintScope::AllButNative), dirty);
     const RECT& bounds = paint.rcPaint;
     BitBlt(screen, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,

@@ -40,6 +40,9 @@ class FormWindow {
     void SetVisible(bool visible);
 
   private:
+    // The window rectangle around the form's client area at a DPI.
+    RECT FrameAround(int dpi) const;
+    void TakeDpi(int dpi, const RECT* suggested);
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();

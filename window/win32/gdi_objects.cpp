@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "monitor_dpi.h"
 #include "wide_text.h"
 
 namespace zumetra::win32 {
@@ -12,8 +13,8 @@ FontCache::~FontCache() {
     }
 }
 
-HFONT FontCache::Get(const tk::Font& font, bool antialiased) {
-    Key key{font.Name, font.Size, font.Bold, font.Charset, antialiased};
+HFONT FontCache::Get(const tk::Font& font, bool antialiased, int dpi) {
+    Key key{font.Name, font.Size, font.Bold, font.Charset, antialiased, dpi};
     if (auto found = fonts_.find(key); found != fonts_.end()) {
         return found->second;
     }
@@ -22,9 +23,11 @@ HFONT FontCache::Get(const tk::Font& font, bool antialiased) {
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
         SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        // Given at the system DPI.
         log = metrics.lfMessageFont;
+        log.lfHeight = MulDiv(log.lfHeight, dpi, SystemDpi());
     } else {
-        log.lfHeight = -static_cast<LONG>(std::lround(font.Size * static_cast<float>(dpi_) / 72));
+        log.lfHeight = -static_cast<LONG>(std::lround(font.Size * static_cast<float>(dpi) / 72));
         log.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
         log.lfCharSet = static_cast<BYTE>(font.Charset);
         std::wstring name = Wide(font.Name);

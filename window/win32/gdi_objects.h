@@ -9,10 +9,11 @@
 
 namespace zumetra::win32 {
 
-// The fonts the forms ask for, made once each and kept for the run.
+// The fonts the forms ask for, made once each for each DPI they are shown at and kept for the
+// run.
 class FontCache {
   public:
-    explicit FontCache(int dpi) : dpi_(dpi) {}
+    FontCache() = default;
     FontCache(const FontCache&) = delete;
     FontCache& operator=(const FontCache&) = delete;
     ~FontCache();
@@ -20,11 +21,10 @@ class FontCache {
     // An empty name is the system's message font. Without antialiasing, every text pixel is
     // either the text colour or the background: a colour-keyed window needs that, or a
     // fringe of blended pixels stays visible around the digits.
-    HFONT Get(const tk::Font& font, bool antialiased);
+    HFONT Get(const tk::Font& font, bool antialiased, int dpi);
 
   private:
-    using Key = std::tuple<std::string, float, bool, int, bool>;
-    int dpi_;
+    using Key = std::tuple<std::string, float, bool, int, bool, int>;
     std::map<Key, HFONT> fonts_;
 };
 

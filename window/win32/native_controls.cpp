@@ -1,5 +1,6 @@
 #include "native_controls.h"
 
+#include "monitor_geometry.h"
 #include "pixels.h"
 #include "scroll_mapping.h"
 #include "wide_text.h"
@@ -52,7 +53,7 @@ void Place(HWND window, const tk::PixelRect& rect, bool visible) {
 
 class NativeControls::Creator : public tk::ControlVisitor {
   public:
-    Creator(NativeControls& owner, HFONT font) : owner_(owner), font_(font) {}
+    explicit Creator(NativeControls& owner) : owner_(owner) {}
 
     void Visit(tk::HScrollBar& bar) override {
         HWND window = Child(L"SCROLLBAR", SBS_HORZ, bar);
@@ -61,8 +62,7 @@ class NativeControls::Creator : public tk::ControlVisitor {
     void Visit(tk::CommandButton& button) override {
         DWORD style = WS_TABSTOP | (button.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         int id = nextId_;
-        HWND window = Child(L"BUTTON", style, button);
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        Child(L"BUTTON", style, button);
         owner_.buttons_[id] = &button;
     }
 
@@ -77,7 +77,6 @@ class NativeControls::Creator : public tk::ControlVisitor {
     }
 
     NativeControls& owner_;
-    HFONT font_;
     int nextId_ = kFirstControlId;
 };
 
@@ -117,15 +116,22 @@ class NativeControls::Syncer : public tk::ControlVisitor {
     const tk::Pixels& pixels_;
 };
 
-NativeControls::NativeControls(HWND parent, tk::Form& form, HFONT font)
-    : parent_(parent), form_(form) {
-    Creator creator(*this, font);
+NativeControls::NativeControls(HWND parent, tk::Form& form, FontCache& fonts)
+    : parent_(parent), form_(form), fonts_(fonts) {
+    Creator creator(*this);
     for (tk::Control* control : form.Controls()) {
         control->Accept(creator);
     }
 }
 
 void NativeControls::Sync() {
+    HFONT font = fonts_.Get({}, true, model::DpiAt(form_.TwipsPerPixel()));
+    if (font != font_) {
+        font_ = font;
+        for (auto& [id, button] : buttons_) {
+            SendMessageW(windows_.at(button), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        }
+    }
     tk::Pixels pixels(form_.TwipsPerPixel());
     Syncer syncer(*this, pixels);
     for (tk::Control* control : form_.Controls()) {

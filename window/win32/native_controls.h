@@ -3,6 +3,7 @@
 #include <map>
 
 #include "form.h"
+#include "gdi_objects.h"
 #include "win32_api.h"
 
 namespace zumetra::win32 {
@@ -12,9 +13,10 @@ namespace zumetra::win32 {
 class NativeControls {
   public:
     // Creates a child window for each such control of the form, hidden until synced.
-    NativeControls(HWND parent, tk::Form& form, HFONT font);
+    NativeControls(HWND parent, tk::Form& form, FontCache& fonts);
 
-    // Brings every child window in line with its control: place, visibility, range, text.
+    // Brings every child window in line with its control: place, visibility, range, text,
+    // and the font, which is made for the form's DPI.
     void Sync();
 
     // WM_HSCROLL from one of the scroll bars: assigns the value the user asked for. thumb is
@@ -35,6 +37,8 @@ class NativeControls {
     std::map<HWND, tk::HScrollBar*> bars_;
     std::map<int, tk::CommandButton*> buttons_;
     std::map<const tk::Control*, HWND> windows_;
+    FontCache& fonts_;
+    HFONT font_ = nullptr;
 };
 
 }  // namespace zumetra::win32

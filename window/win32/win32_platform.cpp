@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "monitor_dpi.h"
 #include "popup_menu.h"
 #include "wide_text.h"
 
@@ -9,13 +10,6 @@ namespace zumetra::win32 {
 namespace {
 
 constexpr wchar_t kOwnerClass[] = L"ZumetraOwner";
-
-int ScreenDpi() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
 
 HWND CreateHiddenOwner(HINSTANCE instance) {
     WNDCLASSEXW windowClass{};
@@ -48,7 +42,7 @@ ChooseColorEntry ChooseColorFunction() {
 }  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance)
-    : dpi_(ScreenDpi()), hiddenOwner_(CreateHiddenOwner(instance)), fonts_(dpi_) {
+    : monitors_(EnumerateMonitors()), hiddenOwner_(CreateHiddenOwner(instance)) {
     FormWindow::RegisterClass(instance);
     std::fill(std::begin(customColors_), std::end(customColors_), RGB(255, 255, 255));
 }
@@ -86,23 +80,39 @@ FormWindow* Win32Platform::WindowOf(HWND handle) {
     return nullptr;
 }
 
+void Win32Platform::MonitorsMayHaveChanged() {
+    model::Monitors now = EnumerateMonitors();
+    if (now == monitors_) {
+        return;
+    }
+    monitors_ = std::move(now);
+    std::vector<tk::Form*> forms;
+    for (auto& [form, window] : windows_) {
+        forms.push_back(&window->Form());
+    }
+    for (tk::Form* form : forms) {
+        form->RaiseMonitorsChanged();
+    }
+}
+
 tk::PixelSize Win32Platform::ScreenPixels() {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return {monitors_.front().width, monitors_.front().height};
 }
 
 // The program is aware of each monitor's DPI, so pixels are device pixels and a twip keeps
 // its length on a scaled display.
 float Win32Platform::TwipsPerPixel() {
-    return 1440.0f / static_cast<float>(dpi_);
+    return monitors_.front().twipsPerPixel;
 }
 
 tk::Color Win32Platform::SystemColorValue(int index) {
     return static_cast<tk::Color>(GetSysColor(index));
 }
 
-tk::PixelSize Win32Platform::MeasureText(const tk::Font& font, const std::string& text) {
+tk::PixelSize Win32Platform::MeasureText(const tk::Font& font, const std::string& text,
+                                         float twipsPerPixel) {
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, fonts_.Get(font, false));
+    HGDIOBJ previous = SelectObject(dc, fonts_.Get(font, false, model::DpiAt(twipsPerPixel)));
     std::wstring wide = Wide(text);
     RECT rect{0, 0, 0, 0};
     DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_NOPREFIX);

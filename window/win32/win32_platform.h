@@ -28,10 +28,16 @@ class Win32Platform : public tk::Platform {
     // Owns the windows that must have no taskbar button. Never shown.
     HWND HiddenOwner() const { return hiddenOwner_; }
 
+    // Windows told a window that monitors or their scales may have changed: when the list is
+    // another now, every form hears of it.
+    void MonitorsMayHaveChanged();
+
     tk::PixelSize ScreenPixels() override;
     float TwipsPerPixel() override;
+    model::Monitors Monitors() override { return monitors_; }
     tk::Color SystemColorValue(int index) override;
-    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text) override;
+    tk::PixelSize MeasureText(const tk::Font& font, const std::string& text,
+                              float twipsPerPixel) override;
     tk::WindowHandle Realise(tk::Form& form) override;
     void Destroy(tk::Form& form) override;
     void SetVisible(tk::Form& form, bool visible) override;
@@ -49,7 +55,8 @@ class Win32Platform : public tk::Platform {
     FormWindow* WindowOf(const tk::Form& form);
     FormWindow* WindowOf(HWND window);
 
-    int dpi_;
+    // Kept from one change to the next: the pointer's every move asks for the primary one.
+    model::Monitors monitors_;
     HWND hiddenOwner_ = nullptr;
     FontCache fonts_;
     IconCache icons_;

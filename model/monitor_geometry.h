@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "ruler_layout.h"
+
+namespace zumetra::model {
+
+// Twips in an inch; a pixel measures 1440 / DPI twips.
+inline constexpr float kTwipsPerInch = 1440;
+// The DPI a monitor has when the window system cannot say.
+inline constexpr int kDefaultDpi = 96;
+
+// How many twips one pixel of a monitor with that logical DPI measures, and back.
+float TwipsPerPixelAt(int dpi);
+int DpiAt(float twipsPerPixel);
+
+// A monitor as the window system reports it: its pixels, counted from the primary monitor's
+// top-left corner, and how many twips one of them measures.
+struct Monitor {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    float twipsPerPixel = 15;
+    bool operator==(const Monitor&) const = default;
+};
+
+// The monitors, the primary one first.
+using Monitors = std::vector<Monitor>;
+
+// A point of the desktop in pixels from the primary monitor's top-left corner. Double, so that
+// any place a settings file can hold converts without overflow, however absurd.
+struct DesktopPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// Where the origin of a ruler window shows: the window placed at left, top (screen twips, one
+// pixel measuring screenTwipsPerPixel) and the origin inside it at its own scale. Each part is
+// rounded to whole pixels as the window and its controls are.
+DesktopPoint OriginOnDesktop(float left, float top, Origin origin, float screenTwipsPerPixel,
+                             float twipsPerPixel);
+
+// The first monitor that holds the whole origin square whose top-left corner is at origin, the
+// square measured in that monitor's own pixels; none when no monitor does.
+std::optional<std::size_t> MonitorHoldingSquare(DesktopPoint origin, const Monitors& monitors);
+
+// Whether some pixel of that origin square lies on some monitor.
+bool SquareTouchesAMonitor(DesktopPoint origin, const Monitors& monitors);
+
+// The first monitor under a point; none when the point is off every monitor.
+std::optional<std::size_t> MonitorAt(DesktopPoint point, const Monitors& monitors);
+
+// The origin of a ruler that takes another scale: it keeps its pixel inside the window, so the
+// ruler stays where it is on the screen and only its twips change size.
+Origin RescaledOrigin(Origin origin, float fromTwipsPerPixel, float toTwipsPerPixel);
+
+}  // namespace zumetra::model

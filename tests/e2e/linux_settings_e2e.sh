@@ -1,0 +1,155 @@
+# shellcheck shell=bash
+# Sourced by linux_e2e.sh, whose helpers it uses: nothing the user set is lost. Every ending
+# the program can catch saves the settings (SIGTERM, SIGHUP, SIGINT, the X server gone,
+# xkill); the save is durable (strace shows the order of its calls), keeps the file's mode,
+# follows a link, falls back to writing in place in a directory that refuses new files; and a
+# huge settings file starts the ruler as a small one does.
+
+xprop -root -remove RESOURCE_MANAGER  # back to 96 DPI
+for _ in $(seq 30); do [[ $(visible_windows) -eq 0 ]] && break; sleep 0.1; done
+px() { echo $((($1 * 2 + 15) / 30)); }
+
+# A drag of 40 px left and 20 px up by the orange square, and what exit then writes.
+printf 'WindowX=-600\r\nWindowY=-300\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n' >"$work/dragged.ini"
+drag_ruler() {
+    xdotool mousemove "$grab_x" "$grab_y" mousedown 1
+    for step in 1 2 3 4; do
+        xdotool mousemove $((grab_x - step * 10)) $((grab_y - step * 5))
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    sleep 0.3
+}
+ruler_process() { xdotool getwindowpid "$ruler"; }
+settings_dir() {  # settings_dir NAME: a fresh directory the ruler's user owns
+    as_user_dir "$work/$1"
+    echo "$work/$1"
+}
+log_says_why() {  # the last lines the ruler wrote to standard error name the file and a reason
+    tail -n 3 "$work/zumetra.log" | grep -q '「Zumetra.ini」を保存できませんでした。理由: .'
+}
+no_temporary_left() { [[ $(find "$1" -name '*.tmp' | wc -l) -eq 0 ]]; }
+
+# --- Each signal ends the program the way the exit command does. As started from a
+# terminal: a job started in the background of a script ignores SIGINT, and the ruler leaves
+# an ignored signal ignored.
+ruler_wrapper=(env --default-signal=INT)
+for signal in TERM HUP INT; do
+    dir=$(settings_dir "signal-$signal")
+    start_ruler "$dir"
+    drag_ruler
+    kill -s "$signal" "$(ruler_process)"
+    check "SIG$signal ends the program with status 0" ended_with 0
+    check "SIG$signal saves the dragged place" cmp "$dir/Zumetra.ini" "$work/dragged.ini"
+done
+
+dir=$(settings_dir signal-unwritable)
+printf 'bdType=tate\r\n' >"$dir/Zumetra.ini"
+chmod 444 "$dir/Zumetra.ini"
+chmod 555 "$dir"
+start_ruler "$dir"
+kill -s TERM "$(ruler_process)"
+check "a failed save at SIGTERM ends with status 1 at once, no box waiting" ended_with 1
+check "a failed save at SIGTERM says why on standard error" log_says_why
+ruler_wrapper=()
+
+# --- The display goes away: the X server ends, or xkill cuts the ruler off. ---
+main_display=$DISPLAY main_xvfb=$XVFB_PID
+lost_display() {  # lost_display NAME: the ruler dragged on a display of its own
+    xvfb_start -screen 0 ${width}x${height}x24 -dpi 96
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    dir=$(settings_dir "$1")
+    start_ruler "$dir"
+    drag_ruler
+}
+lost_display display-gone
+xvfb_stop
+check "the X server gone: the program ends with status 0" ended_with 0
+check "the X server gone: the dragged place is saved" cmp "$dir/Zumetra.ini" "$work/dragged.ini"
+lost_display display-xkill
+xkill -id "$ruler" >/dev/null
+check "xkill: the program ends with status 0" ended_with 0
+check "xkill: the dragged place is saved" cmp "$dir/Zumetra.ini" "$work/dragged.ini"
+xvfb_stop
+export DISPLAY=$main_display
+XVFB_PID=$main_xvfb
+
+# --- The saved file: durable, its mode kept, through a link, in place, huge. ---
+exit_ruler() {  # by the menu, at the dragged place
+    menu $((grab_x - 40)) $((grab_y - 20)) x
+}
+
+dir=$(settings_dir durable)
+printf 'bdType=both\r\n' >"$dir/Zumetra.ini"
+chmod 600 "$dir/Zumetra.ini"
+[[ ${#runner[@]} -eq 0 ]] || chown "$user" "$dir/Zumetra.ini"
+ruler_wrapper=(strace -qq -o "$dir/strace.log" -e trace=openat,write,pwrite64,fsync,close,rename)
+start_ruler "$dir"
+ruler_wrapper=()
+drag_ruler
+exit_ruler
+check "the traced exit ends with status 0" ended_with 0
+check "the exit writes the dragged place" cmp "$dir/Zumetra.ini" "$work/dragged.ini"
+check "the file keeps its mode 600" test "$(stat -c %a "$dir/Zumetra.ini")" = 600
+# Only the main thread, which saves, is traced, so that no other call splits its lines.
+# A new file made exclusively, written and flushed, renamed over the old one, and the
+# directory flushed after the rename.
+durable_order() {
+    awk '
+        /openat\(.*Zumetra\.ini\.[0-9]+\.tmp".*O_EXCL.*= [0-9]+$/ { fd = $NF; tmp = 1; next }
+        tmp && $0 ~ "write(64)?\\(" fd "," { wrote = 1 }
+        tmp && $0 ~ "fsync\\(" fd "\\)" && wrote { synced = 1 }
+        synced && /rename.*Zumetra\.ini\.[0-9]+\.tmp", .*"Zumetra\.ini"\) = 0/ { renamed = 1; next }
+        renamed && /openat\(.*O_DIRECTORY.*= [0-9]+$/ { dirfd = $NF }
+        renamed && dirfd != "" && $0 ~ "fsync\\(" dirfd "\\) *= 0$" { ok = 1 }
+        END { exit ok ? 0 : 1 }' "$dir/strace.log"
+}
+check "the save is exclusive, written, flushed, renamed and its directory flushed" durable_order
+check "no temporary file is left" no_temporary_left "$dir"
+
+dir=$(settings_dir link)
+as_user_dir "$dir/dotfiles"
+printf 'bdType=tate\r\n' >"$dir/dotfiles/zumetra.ini"
+chmod 640 "$dir/dotfiles/zumetra.ini"
+[[ ${#runner[@]} -eq 0 ]] || chown "$user" "$dir/dotfiles/zumetra.ini"
+ln -s dotfiles/zumetra.ini "$dir/Zumetra.ini"
+start_ruler "$dir"
+kill -s TERM "$(ruler_process)"
+check "a save through a link ends with status 0" ended_with 0
+check "the link stays a link to its target" test "$(readlink "$dir/Zumetra.ini")" = dotfiles/zumetra.ini
+printf 'WindowX=0\r\nWindowY=0\r\nbdType=tate\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n' >"$work/tate.ini"
+check "the link's target holds the saved settings, its mode 640 kept" \
+    bash -c "cmp '$dir/dotfiles/zumetra.ini' '$work/tate.ini' && [[ \$(stat -c %a '$dir/dotfiles/zumetra.ini') == 640 ]]"
+check "no temporary file is left beside the target" no_temporary_left "$dir"
+
+# A shared folder: no new file may be made in it, but the file may be written.
+dir="$work/shared"
+mkdir -p "$dir"
+printf 'bdType=tate\r\nExtra=%s\r\n' "$(head -c 300 /dev/zero | tr '\0' x)" >"$dir/Zumetra.ini"
+chmod 666 "$dir/Zumetra.ini"
+chmod 555 "$dir"
+inode=$(stat -c %i "$dir/Zumetra.ini")
+start_ruler "$dir"
+kill -s TERM "$(ruler_process)"
+check "in a directory that refuses new files the save ends with status 0" ended_with 0
+check "the file is written over in place, whole" \
+    bash -c "cmp '$dir/Zumetra.ini' '$work/tate.ini' && [[ \$(stat -c %i '$dir/Zumetra.ini') == $inode ]]"
+
+# A settings file of 1 GiB (sparse: it costs no disk) starts the ruler like a small one.
+dir=$(settings_dir huge)
+printf 'bdType=tate\r\n' >"$dir/Zumetra.ini"
+truncate -s 1G "$dir/Zumetra.ini"
+[[ ${#runner[@]} -eq 0 ]] || chown "$user" "$dir/Zumetra.ini"
+started=$(date +%s%N)
+start_ruler "$dir"
+echo "     a 1 GiB settings file: window mapped after $((($(date +%s%N) - started) / 1000000)) ms" \
+    "(with 0.5 s of settling), $(awk '/VmHWM/ {print $2, $3}' "/proc/$(ruler_process)/status") at most in memory"
+last=huge
+shot $last
+check "a 1 GiB settings file is read: vertical scale only" \
+    pixels_are "$(px $((width * 15 - 700 - 750)))" $((origin_y + 5)) "$desk" $((origin_x + 5)) "$(px $((height * 15 - 700 - 750)))" 0,0,0
+check "a 1 GiB settings file costs the ruler no more than 200 MB of memory" \
+    test "$(awk '/VmHWM/ {print $2}' "/proc/$(ruler_process)/status")" -lt 200000
+kill -s TERM "$(ruler_process)"
+check "the huge file's exit ends with status 0" ended_with 0
+check "the huge file is replaced by the six lines" cmp "$dir/Zumetra.ini" "$work/tate.ini"

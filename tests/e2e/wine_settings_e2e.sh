@@ -1,0 +1,54 @@
+# shellcheck shell=bash
+# Sourced by wine_e2e.sh, whose helpers it uses: the Windows program keeps what the user set
+# when another program holds Zumetra.ini for a moment, and when the session ends, without a
+# box holding the shutdown up when the save fails.
+
+hold_file=${ZUMETRA_HOLD_FILE:-$(dirname "$exe")/../../tests/hold_file.exe}
+first_run=$'WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n'
+home_x=$(($(px $origin_x) + 5))
+home_y=$(($(px $origin_y) + 3))
+holds() {  # holds TEXT: Zumetra.ini is exactly that
+  [[ "$(od -c "$run/Zumetra.ini")" == "$(printf '%s' "$1" | od -c)" ]]
+}
+ended_with() {  # ended_with STATUS: the program ended by itself with that status
+  wait_exit && [[ $(cat "$run/exit-status") == "$1" ]]
+}
+ended_failing() { wait_exit && [[ $(cat "$run/exit-status") != 0 ]]; }
+launch_logged() {  # launch, keeping what the program says on standard error
+  rm -f "$run/exit-status"
+  (cd "$run" && wine_run "$exe" >/dev/null 2>"$work/stderr.txt"; echo $? >"$run/exit-status") &
+}
+
+# --- A scanner holds the file for a second and a half while the exit command saves ---
+rm -rf "$run/Zumetra.ini"
+printf 'bdType=both\r\n' >"$run/Zumetra.ini"
+launch
+wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
+(cd "$run" && wine_run "$hold_file" Zumetra.ini 1500 >"$work/held.txt" 2>&1) &
+for _ in $(seq 100); do grep -q held "$work/held.txt" 2>/dev/null && break; sleep 0.1; done
+check "another program holds Zumetra.ini" grep -q held "$work/held.txt"
+xdotool mousemove "$home_x" "$home_y" click 3
+sleep 0.7
+xdotool key x
+check "exit while the file is held ends with status 0" ended_with 0
+check "the held file gets the settings once it is free" holds "$first_run"
+
+# --- The session ends: the settings are saved, a failure holds nothing up ---------------
+rm -rf "$run/Zumetra.ini"
+launch
+wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
+wine_run wineboot --end-session
+check "at the end of the session the program ends with status 0" ended_with 0
+check "at the end of the session the settings are saved" holds "$first_run"
+
+rm -rf "$run/Zumetra.ini"
+mkdir "$run/Zumetra.ini"  # nothing can be renamed over a directory
+launch_logged
+wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
+wine_run wineboot --end-session
+check "no message box waits for an answer at the end of the session" \
+  bash -c "! xdotool search --onlyvisible --name '^Zumetra ver1.0$'"
+check "a failed save at the end of the session ends with a non-zero status" ended_failing
+check "a failed save at the end of the session says why on standard error" \
+  grep -q '「Zumetra.ini」を保存できませんでした。理由: .' "$work/stderr.txt"
+rm -rf "$run/Zumetra.ini"

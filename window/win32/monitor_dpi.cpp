@@ -1,0 +1,107 @@
+#include "monitor_dpi.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace zumetra::win32 {
+namespace {
+
+// shellscalingapi.h: MDT_EFFECTIVE_DPI, the DPI the user's scale setting gives.
+constexpr int kEffectiveDpi = 0;
+
+using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+
+// A function of a system DLL, or null where this Windows lacks it. Through the generic
+// function type, which any function pointer converts to and from without loss.
+template <typename Function>
+Function Lookup(const wchar_t* library, const char* name) {
+    HMODULE module = GetModuleHandleW(library);
+    if (module == nullptr) {
+        module = LoadLibraryW(library);
+    }
+    if (module == nullptr) {
+        return nullptr;
+    }
+    auto generic = reinterpret_cast<void (*)()>(GetProcAddress(module, name));
+    return reinterpret_cast<Function>(generic);
+}
+
+struct Found {
+    RECT area;
+    bool primary;
+    int dpi;
+};
+
+BOOL CALLBACK Collect(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info)) {
+        reinterpret_cast<std::vector<Found>*>(list)->push_back(
+            {info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0, MonitorDpi(monitor)});
+    }
+    return TRUE;
+}
+
+int Valid(UINT dpi) {
+    return dpi > 0 ? static_cast<int>(dpi) : SystemDpi();
+}
+
+}  // namespace
+
+int SystemDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : model::kDefaultDpi;
+}
+
+int MonitorDpi(HMONITOR monitor) {
+    static const auto getDpiForMonitor =
+        Lookup<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
+    UINT x = 0, y = 0;
+    if (getDpiForMonitor == nullptr || getDpiForMonitor(monitor, kEffectiveDpi, &x, &y) != S_OK) {
+        return SystemDpi();
+    }
+    return Valid(y);
+}
+
+int WindowDpi(HWND window) {
+    static const auto getDpiForWindow =
+        Lookup<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+    if (getDpiForWindow != nullptr) {
+        return Valid(getDpiForWindow(window));
+    }
+    return MonitorDpi(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY));
+}
+
+void AdjustFrame(RECT& rect, DWORD style, int dpi) {
+    static const auto adjustForDpi =
+        Lookup<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
+    if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, 0, static_cast<UINT>(dpi))) {
+        AdjustWindowRectEx(&rect, style, FALSE, 0);
+    }
+}
+
+model::Monitors EnumerateMonitors() {
+    std::vector<Found> found;
+    EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&found));
+    std::stable_partition(found.begin(), found.end(), [](const Found& f) { return f.primary; });
+    if (found.empty()) {
+        found.push_back({{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                         true,
+                         SystemDpi()});
+    }
+    // Windows puts the primary monitor's corner at 0, 0 already; counted from it all the same.
+    POINT corner{found.front().area.left, found.front().area.top};
+    model::Monitors monitors;
+    for (const Found& f : found) {
+        monitors.push_back({f.area.left - corner.x, f.area.top - corner.y,
+                            f.area.right - f.area.left, f.area.bottom - f.area.top,
+                            model::TwipsPerPixelAt(f.dpi)});
+    }
+    return monitors;
+}
+
+}  // namespace zumetra::win32

@@ -45,7 +45,7 @@ void Relayout(benchmark::State& state) {
     for (auto _ : state) {
         ruler.ChangeSpacing();
         ruler.window->SyncNow();
-        ruler.window->repaint();
+        QCoreApplication::processEvents();
     }
 }
 

@@ -175,7 +175,7 @@ check "zumetra.exe has no debug sections or symbols" \
 x86_64-w64-mingw32-objdump -p "$exe" >"$work/imports"
 check "zumetra.exe needs no DLL beyond Windows' own" test \
     "$(sed -n 's/^\tDLL Name: //p' "$work/imports" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')" \
-    == "comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll "
+    == "gdi32.dll kernel32.dll msvcrt.dll user32.dll "
 # The manifest promises Windows 7: nothing that came later may be imported directly.
 check "zumetra.exe imports nothing newer than Windows 7" not grep -qE \
     '\b(GetDpiFor(Window|System|Monitor)|(SetThread|SetProcess|GetThread|GetWindow)DpiAwarenessContext|SetProcessDpiAwareness|AdjustWindowRectExForDpi|GetSystemMetricsForDpi|SystemParametersInfoForDpi|EnableNonClientDpiScaling|GetSystemTimePreciseAsFileTime)\b' \

@@ -101,7 +101,7 @@ class QtPlatformTest : public QObject {
         masked.fill(Qt::black);
         {
             QPainter painter(&masked);
-            painter.setClipRegion(window.mask());
+            painter.setClipRegion(window.Shape());
             painter.fillRect(masked.rect(), Qt::white);
         }
         QRect bar = window.Children().WidgetOf(form1().HScroll1)->geometry();
@@ -122,9 +122,9 @@ class QtPlatformTest : public QObject {
             tk::PixelRect r = pixels.Of(line);
             bool onScreen = QRect(r.left, r.top, r.width, r.height).intersects(window.rect());
             if (line.Visible && onScreen && !keyed) {
-                QVERIFY2(
-                    window.mask().contains(QRect(r.left, r.top, r.width, r.height) & window.rect()),
-                    qPrintable(QString("Line1(%1)").arg(n)));
+                QVERIFY2(window.Shape().contains(QRect(r.left, r.top, r.width, r.height) &
+                                                 window.rect()),
+                         qPrintable(QString("Line1(%1)").arg(n)));
             }
         }
         // A label shows its digits and lets the desktop through around them.
@@ -137,7 +137,7 @@ class QtPlatformTest : public QObject {
                     continue;
                 }
                 int covered = 0;
-                for (const QRect& part : window.mask().intersected(box)) {
+                for (const QRect& part : window.Shape().intersected(box)) {
                     covered += part.width() * part.height();
                 }
                 QVERIFY(keyed ? covered == 0 : covered > 0 && covered < box.width() * box.height());

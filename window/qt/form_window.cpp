@@ -9,6 +9,7 @@
 
 #include "qt_convert.h"
 #include "x11_shadow.h"
+#include "x11_shape.h"
 #include "x11_stacking.h"
 #include "x11_taskbar.h"
 
@@ -106,26 +107,50 @@ void FormWindow::SyncNow() {
         children_->Sync();
         widgets = children_->Area();
     }
-    if (keyColor) {
-        QRegion opaque = surface_.Opaque(*keyColor) + widgets;
-        if (opaque != mask()) {
-            setMask(opaque);
-        }
-    } else if (!mask().isEmpty()) {
-        clearMask();
+    QRegion shape = keyColor ? surface_.Opaque(*keyColor) + widgets : QRegion();
+    if (shape != shape_) {
+        shape_ = shape;
+        ApplyShape();
     }
-    update();
+    // Of a keyed window only what lies inside the outline is ever seen.
+    if (keyColor) {
+        update(shape_.boundingRect());
+    } else {
+        update();
+    }
+}
+
+void FormWindow::ApplyShape() {
+    if (!OnX11()) {
+        setMask(shape_);
+    } else if (internalWinId() != 0) {
+        SetX11Shape(internalWinId(), shape_);
+    }
+}
+
+bool FormWindow::event(QEvent* event) {
+    // A native window made anew has no outline yet.
+    if (event->type() == QEvent::WinIdChange) {
+        ApplyShape();
+    }
+    return QDialog::event(event);
 }
 
 void FormWindow::ShowNow() {
-    Children();
-    SyncNow();
     if (IsUnmanaged(form_.WindowKind())) {
         DrawNoShadow(*this);
     } else if (!form_.ShowInTaskbar) {
         KeepOffTaskbar(*this);
     }
+    SyncNow();
     show();
+    // The widgets once the window is mapped, still before its first paint: the first value a
+    // scroll bar takes starts Qt's accessibility bridge (a session-bus round trip), which the
+    // show has started by then, after the map, as for any Qt window.
+    if (!children_) {
+        Children();
+        SyncNow();
+    }
 }
 
 void FormWindow::FollowModel() {

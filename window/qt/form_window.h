@@ -43,7 +43,11 @@ class FormWindow : public QDialog {
     // Above every window that is not top-most, and at the top of those that are.
     void RaiseTopMost();
 
+    // What the window shows and takes presses on; empty for a window that keys out nothing.
+    const QRegion& Shape() const { return shape_; }
+
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -53,6 +57,8 @@ class FormWindow : public QDialog {
     void reject() override;
 
   private:
+    // On X11 once the native window exists, and again whenever it is made anew.
+    void ApplyShape();
     tk::TwipsPoint ClientTwips(const QMouseEvent& event) const;
 
     tk::Form& form_;
@@ -60,6 +66,7 @@ class FormWindow : public QDialog {
     std::optional<ChildWidgets> children_;
     std::unique_ptr<X11StaysAbove> staysAbove_;
     bool syncPending_ = false;
+    QRegion shape_;
 };
 
 // Button and key state as the form's events take them.

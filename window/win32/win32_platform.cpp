@@ -1,5 +1,7 @@
 #include "win32_platform.h"
 
+#include <string>
+
 #include "monitor_dpi.h"
 #include "popup_menu.h"
 #include "wide_text.h"
@@ -18,6 +20,23 @@ HWND CreateHiddenOwner(HINSTANCE instance) {
     RegisterClassExW(&windowClass);
     return CreateWindowExW(0, kOwnerClass, L"Zumetra", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
                            instance, nullptr);
+}
+
+// The colour dialog's library is loaded when the dialog is first asked for: with the libraries
+// it pulls in (the shell, printing) it would cost every start tens of milliseconds under Wine.
+using ChooseColorEntry = BOOL(WINAPI*)(CHOOSECOLORW*);
+
+ChooseColorEntry ChooseColorFunction() {
+    static const auto entry = [] {
+        // From the system folder by its full path, which every Windows version understands.
+        wchar_t folder[MAX_PATH] = {};
+        UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        std::wstring path = length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"";
+        HMODULE library = path.empty() ? nullptr : LoadLibraryW((path + L"\\comdlg32.dll").c_str());
+        FARPROC found = library != nullptr ? GetProcAddress(library, "ChooseColorW") : nullptr;
+        return reinterpret_cast<ChooseColorEntry>(reinterpret_cast<void*>(found));
+    }();
+    return entry;
 }
 
 }  // namespace
@@ -152,7 +171,8 @@ std::optional<tk::Color> Win32Platform::ShowColorDialog(tk::Form& owner, tk::Col
     dialog.rgbResult = static_cast<COLORREF>(Resolve(initial));
     dialog.lpCustColors = customColors_;
     dialog.Flags = CC_RGBINIT | CC_ANYCOLOR;
-    if (!ChooseColorW(&dialog)) {
+    ChooseColorEntry chooseColor = ChooseColorFunction();
+    if (chooseColor == nullptr || !chooseColor(&dialog)) {
         return std::nullopt;
     }
     return static_cast<tk::Color>(dialog.rgbResult & 0xFFFFFF);

@@ -53,6 +53,44 @@ check "a failed save at SIGTERM ends with status 1 at once, no box waiting" ende
 check "a failed save at SIGTERM says why on standard error" log_says_why
 ruler_wrapper=()
 
+# --- The end of the X session: a session manager logs the ruler out, a save with shutdown
+# and then "die", as a desktop's logout does. Nobody is there to answer a box. ---
+logout_manager=${ZUMETRA_LOGOUT_MANAGER:-$(dirname "$binary")/../../tests/logout_manager}
+in_session() {  # in_session DIR: the ruler started there as a client of a new session manager
+    local address=""
+    coproc manager { "${as_user[@]}" "$logout_manager" 2>>"$work/logout.log"; }
+    # Bash forgets a coproc's process and pipes once it ends: copies of them stay.
+    manager_pid=$manager_PID
+    exec {from_manager}<&"${manager[0]}" {to_manager}>&"${manager[1]}"
+    pids+=("$manager_pid")
+    read -r -t 5 address <&"$from_manager"
+    start_ruler "$1" SESSION_MANAGER="$address"
+}
+log_out() { echo logout >&"$to_manager"; }
+end_session() {
+    kill "$manager_pid" 2>/dev/null
+    wait "$manager_pid" 2>/dev/null
+    exec {from_manager}<&- {to_manager}>&-
+}
+dir=$(settings_dir logout)
+in_session "$dir"
+drag_ruler
+log_out
+check "a logout ends the program with status 0" ended_with 0
+check "a logout saves the dragged place" cmp "$dir/Zumetra.ini" "$work/dragged.ini"
+check "the ruler answered the session manager's save" grep -q 'client saved' "$work/logout.log"
+end_session
+
+dir=$(settings_dir logout-unwritable)
+printf 'bdType=tate\r\n' >"$dir/Zumetra.ini"
+chmod 444 "$dir/Zumetra.ini"
+chmod 555 "$dir"
+in_session "$dir"
+log_out
+check "a failed save at logout ends with status 1 at once, no box waiting" ended_with 1
+check "a failed save at logout says why on standard error" log_says_why
+end_session
+
 # --- The display goes away: the X server ends, or xkill cuts the ruler off. ---
 main_display=$DISPLAY main_xvfb=$XVFB_PID
 lost_display() {  # lost_display NAME: the ruler dragged on a display of its own

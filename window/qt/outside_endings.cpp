@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -36,7 +38,7 @@ void AskAtExit() {
 
 }  // namespace
 
-OutsideEndings::OutsideEndings(tk::Form& form) {
+OutsideEndings::OutsideEndings(tk::Form& form) : form_(form) {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
         connect(notifier, &QSocketNotifier::activated, this, [&form] {
@@ -59,6 +61,19 @@ OutsideEndings::OutsideEndings(tk::Form& form) {
     }
     exitingForm = &form;
     std::atexit(AskAtExit);
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+// The program never quits the application itself, and it does not quit when its last window
+// closes: a quit of the application is the session manager's "die" at the end of the session.
+// Let through, it would close the windows as if the user had, and a failed save would then
+// wait for an answer in a box while the logout waits for the program.
+bool OutsideEndings::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+        form_.RaiseQueryUnload(tk::vbAppWindows);
+        return true;
+    }
+    return false;
 }
 
 OutsideEndings::~OutsideEndings() {

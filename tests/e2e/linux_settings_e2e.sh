@@ -25,8 +25,9 @@ settings_dir() {  # settings_dir NAME: a fresh directory the ruler's user owns
     as_user_dir "$work/$1"
     echo "$work/$1"
 }
-log_says_why() {  # the last lines the ruler wrote to standard error name the file and a reason
-    tail -n 3 "$work/zumetra.log" | grep -q '「Zumetra.ini」を保存できませんでした。理由: .'
+log_says_why() {  # log_says_why [LINE]: the ruler's last lines on standard error (from that
+    # line of its log on) name the file and a reason
+    tail -n "+${1:-1}" "$work/zumetra.log" | tail -n 3 | grep -q '「Zumetra.ini」を保存できませんでした。理由: .'
 }
 no_temporary_left() { [[ $(find "$1" -name '*.tmp' | wc -l) -eq 0 ]]; }
 
@@ -85,10 +86,11 @@ dir=$(settings_dir logout-unwritable)
 printf 'bdType=tate\r\n' >"$dir/Zumetra.ini"
 chmod 444 "$dir/Zumetra.ini"
 chmod 555 "$dir"
+log_from=$(($(wc -l <"$work/zumetra.log") + 1))
 in_session "$dir"
 log_out
 check "a failed save at logout ends with status 1 at once, no box waiting" ended_with 1
-check "a failed save at logout says why on standard error" log_says_why
+check "a failed save at logout says why on standard error" log_says_why "$log_from"
 end_session
 
 # --- The display goes away: the X server ends, or xkill cuts the ruler off. ---

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a group of tasks needs, when any is missing.
-# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy)
+# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy,
+#                                    desktops)
 set -euo pipefail
 
 declare -A groups=(
@@ -10,6 +11,7 @@ declare -A groups=(
   [bench]="pkgconf libxcb1-dev hyperfine time"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
+  [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
   [package]="dpkg-dev binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils"
   [tidy]="clang-tidy"
 )

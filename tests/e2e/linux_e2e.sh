@@ -12,35 +12,9 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 source "$repo/tests/e2e/checks.sh"
 "$repo/scripts/deps.sh" qt e2e
 
-work=$(mktemp -d /tmp/zumetra-e2e.XXXXXX)
-shots=${ZUMETRA_E2E_SHOTS:-$work/shots}
-mkdir -p "$shots"
-chmod 755 "$work"
-pids=()
-
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    chmod -R u+w "$work" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-
-# The ruler runs as a plain user, so that an unwritable directory is really unwritable.
-runner=()
-if [[ $(id -u) -eq 0 ]]; then
-    user=zumetra-e2e
-    id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-    runner=(runuser -u "$user" --)
-fi
-as_user_dir() {  # a directory the ruler's user owns
-    mkdir -p "$1"
-    [[ ${#runner[@]} -eq 0 ]] || chown "$user" "$1"
-}
-as_user_dir "$work/runtime"
-chmod 700 "$work/runtime"
-install -m 755 "$binary" "$work/zumetra"
+# shellcheck source=tests/e2e/ruler_session.sh
+source "$repo/tests/e2e/ruler_session.sh"
+session_begin
 
 width=1024 height=768
 # shellcheck source=tests/e2e/xvfb.sh
@@ -71,67 +45,9 @@ tick_x=$(px $((width * 15 - 700 - 750)))
 grab_x=$((origin_x + 8))
 grab_y=$((origin_y + 5))
 
-shot() {  # shot NAME: screenshot, also as raw RGB for pixel look-ups
-    sleep 0.3
-    import -window root "$shots/$1.png"
-    convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
-}
-pixel() {  # pixel X Y -> "r,g,b" of the last shot
-    od -An -tu1 -j $((($2 * width + $1) * 3)) -N3 "$work/shot.rgb" | awk '{print $1 "," $2 "," $3}'
-}
-pixels_are() {  # pixels_are X Y RGB [X Y RGB]...: all of them, in the last shot
-    while [[ $# -ge 3 ]]; do
-        [[ $(pixel "$1" "$2") == "$3" ]] || return 1
-        shift 3
-    done
-}
-not() { ! "$@"; }
 black_in() {  # black_in X Y W H: some black pixel in that box of the last shot
     [[ $(convert "$shots/$last.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -c '#000000') -gt 0 ]]
 }
-no_key_colour() {
-    [[ $(convert "$shots/$last.png" -fill black +opaque 'rgb(125,125,125)' -format '%[fx:int(maxima.r*255)]' info:) == 0 ]]
-}
-
-ruler_wrapper=()  # a command the ruler runs under, as its user
-start_ruler() {  # start_ruler DIR: starts the ruler there and waits for its window
-    (cd "$1" && exec "${runner[@]}" "${ruler_wrapper[@]}" env HOME="$1" XDG_RUNTIME_DIR="$work/runtime" "$work/zumetra") \
-        >>"$work/zumetra.log" 2>&1 &
-    ruler_pid=$!
-    pids+=($ruler_pid)
-    ruler=$(timeout 10 xdotool search --sync --onlyvisible --class zumetra | head -1)
-    sleep 0.5
-}
-visible_windows() { xdotool search --onlyvisible --class zumetra 2>/dev/null | wc -l; }
-pointer_window() { xdotool mousemove "$1" "$2"; sleep 0.1; xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
-is_ruler_window() {  # the window itself or the frame a window manager put around it
-    local parent
-    parent=$(xwininfo -id "$ruler" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\) .*/\1/p')
-    [[ $1 == "$ruler" ]] || [[ $(printf '0x%x' "$1") == "$parent" && $parent != "$(root_window)" ]]
-}
-root_window() { xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\) .*/\1/p'; }
-menu() {  # menu X Y KEYS...: right press on the ruler, then keys in the context menu
-    local x=$1 y=$2
-    shift 2
-    xdotool mousemove "$x" "$y" click 3
-    sleep 0.4
-    for key in "$@"; do xdotool key "$key"; sleep 0.15; done
-    sleep 0.3
-}
-wm_state_has() {  # wm_state_has WINDOW STATE...: its _NET_WM_STATE holds all of them
-    local states
-    states=$(xprop -id "$1" _NET_WM_STATE)
-    shift
-    for state in "$@"; do [[ $states == *"_NET_WM_STATE_$state"[,]* || $states == *"_NET_WM_STATE_$state" ]] || return 1; done
-}
-ended_with() {  # ended_with STATUS: the ruler ended by itself with that status
-    local status=0
-    for _ in $(seq 30); do kill -0 "$ruler_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$ruler_pid" 2>/dev/null && return 1
-    wait "$ruler_pid" || status=$?
-    [[ $status -eq $1 ]]
-}
-
 # --- First run: no settings file, at first with no window manager. ---
 run1="$work/run1"
 as_user_dir "$run1"
@@ -172,11 +88,10 @@ xdotool mousemove $((origin_x + 10)) $((origin_y + 15)) click 3
 sleep 0.4
 check "a right press on the scroll bar opens no menu" test "$(visible_windows)" -eq "$before"
 
-# The rest runs under a window manager, which takes the ruler over as it stands.
+# The rest runs under a window manager, which finds the ruler mapped and leaves it be.
 start_window_manager
 
-check "the window manager takes the ruler over off the taskbar and above other windows" \
-    wm_state_has "$ruler" SKIP_TASKBAR SKIP_PAGER ABOVE
+check "the window manager leaves the ruler as it is, off the taskbar and pager" unmanaged
 
 # Spacing: the right arrow narrows the ticks by one twip a click.
 for _ in 1 2 3; do xdotool mousemove $((origin_x + 17)) $((origin_y + 15)) click 1; sleep 0.2; done
@@ -236,8 +151,7 @@ shot $last
 check "the dragged ruler follows the pointer" \
     pixels_are $((tick_x - 100)) $((origin_y - 40)) 0,0,0 $((grab_x - 100)) $((grab_y - 50)) 255,128,0
 
-check "after presses have raised it the ruler is still off the taskbar and above" \
-    wm_state_has "$ruler" SKIP_TASKBAR SKIP_PAGER ABOVE
+check "after presses have raised it the ruler is still unmanaged" unmanaged
 
 # An ordinary window over the ruler stays below it.
 convert -size 300x200 'xc:rgb(200,0,200)' "$work/other.png"
@@ -300,12 +214,13 @@ shot $last
 check "a failed save ends with a failure status" ended_with 1
 check "a failed save keeps the old file" bash -c "[[ \$(cat '$run3/Zumetra.ini') == \$'bdType=tate\r' ]]"
 
-# --- Fourth run: a desktop at 144 DPI. A pixel is 10 twips; the lines stay one pixel sharp,
-# with no fractional scaling to blur them. ---
+# --- Fourth run: a desktop at 144 DPI, with the scale factors users set for such a screen. A
+# pixel is 10 twips; the lines stay one pixel sharp, with no scaling to blur or stretch them. ---
 run4="$work/run4"
 as_user_dir "$run4"
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
-start_ruler "$run4"
+start_ruler "$run4" QT_SCALE_FACTOR=2 QT_SCREEN_SCALE_FACTORS=1.5 QT_AUTO_SCREEN_SCALE_FACTOR=1 \
+    QT_ENABLE_HIGHDPI_SCALING=1
 last=dpi144
 shot $last
 px() { echo $((($1 + 5) / 10)); }
@@ -314,11 +229,26 @@ check "at 144 DPI Line1(10) lies 75 px left of the origin" \
     $(px $((width * 10 - 700 - 750 + 10))) $(px $((height * 10 - 700 + 100))) "$desk"
 check "at 144 DPI the scale shows only its colour and the desktop's" \
     test "$(convert "$shots/$last.png" -crop 500x20+$(px $((width * 10 - 700 - 5000)))+$(px $((height * 10 - 700))) +repage -unique-colors -format %w info:)" -eq 2
+check "at 144 DPI and any scale factor the window still covers the screen pixel for pixel" \
+    test "$(ruler_geometry)" == "0,0 ${width}x${height}"
 kill "$ruler_pid"
 ended_with 0 >/dev/null
 
 # shellcheck source=tests/e2e/linux_settings_e2e.sh
 source "$repo/tests/e2e/linux_settings_e2e.sh"
+
+# --- No X display: one line saying what is missing, a plain failure, no abort. ---
+no_display() {  # no_display EXPECTED-TEXT ENVIRONMENT...
+    local expected=$1 status=0
+    shift
+    env -u DISPLAY -u WAYLAND_DISPLAY "$@" "$work/zumetra" >"$work/out" 2>"$work/err" || status=$?
+    [[ $status -eq 1 && ! -s $work/out && $(wc -l <"$work/err") -eq 1 && $(cat "$work/err") == *"$expected"* ]]
+}
+check "without DISPLAY it says so and ends with status 1" no_display "DISPLAY is not set"
+check "with a display that is not there it names it and ends with status 1" \
+    no_display 'cannot open the X display ":9999"' DISPLAY=:9999
+check "on Wayland without XWayland it says XWayland is needed" \
+    no_display "needs XWayland" WAYLAND_DISPLAY=wayland-0
 
 [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
 checks_summary

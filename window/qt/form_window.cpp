@@ -8,16 +8,25 @@
 #include <QWindow>
 
 #include "qt_convert.h"
+#include "x11_shadow.h"
 #include "x11_shape.h"
+#include "x11_stacking.h"
 #include "x11_taskbar.h"
 
 namespace zumetra::qt {
 namespace {
 
+// A frameless window is left to itself: a window manager would only get in its way, taking a
+// screen-sized window for a maximised one that must not move, fitting it between panels and
+// stacking panels over it. Such a window places and stacks itself, and has no taskbar entry.
+bool IsUnmanaged(tk::WindowKind kind) {
+    return !kind.framed;
+}
+
 Qt::WindowFlags FlagsFor(tk::WindowKind kind) {
     Qt::WindowFlags flags = kind.inTaskbar ? Qt::Window : Qt::Tool;
-    if (!kind.framed) {
-        return flags | Qt::FramelessWindowHint;
+    if (IsUnmanaged(kind)) {
+        return flags | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     }
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (kind.closeButton) {
@@ -48,6 +57,12 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
 FormWindow::FormWindow(tk::Form& form)
     : QDialog(nullptr, FlagsFor(form.WindowKind())), form_(form), surface_(form) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (IsUnmanaged(form.WindowKind())) {
+        // A visual with an alpha channel, though every pixel shown is painted opaque: mutter
+        // draws no shadow around such a window, where around a shaped one it would blur every
+        // tick.
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
     setModal(false);
     if (form.Icon != nullptr) {
         setWindowIcon(QPixmap::fromImage(ToQImage(*form.Icon)));
@@ -122,7 +137,9 @@ bool FormWindow::event(QEvent* event) {
 }
 
 void FormWindow::ShowNow() {
-    if (!form_.ShowInTaskbar) {
+    if (IsUnmanaged(form_.WindowKind())) {
+        DrawNoShadow(*this);
+    } else if (!form_.ShowInTaskbar) {
         KeepOffTaskbar(*this);
     }
     SyncNow();
@@ -148,6 +165,13 @@ void FormWindow::FollowModel() {
 }
 
 void FormWindow::RaiseTopMost() {
+    if (IsUnmanaged(form_.WindowKind())) {
+        if (!staysAbove_) {
+            staysAbove_ = std::make_unique<X11StaysAbove>(*this);
+        }
+        raise();
+        return;
+    }
     Qt::WindowFlags flags = windowFlags() | Qt::WindowStaysOnTopHint;
     if (flags != windowFlags()) {
         if (isVisible()) {

@@ -2,11 +2,13 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "child_widgets.h"
 #include "form.h"
 #include "surface.h"
+#include "x11_stacking.h"
 
 namespace zumetra::qt {
 
@@ -62,6 +64,7 @@ class FormWindow : public QDialog {
     tk::Form& form_;
     Surface surface_;
     std::optional<ChildWidgets> children_;
+    std::unique_ptr<X11StaysAbove> staysAbove_;
     bool syncPending_ = false;
     QRegion shape_;
 };

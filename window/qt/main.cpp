@@ -1,21 +1,22 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
+#include <string>
 
 #include "font_config.h"
 #include "form1.h"
 #include "outside_endings.h"
 #include "program.h"
 #include "qt_platform.h"
+#include "x11_display.h"
 
 int main(int argc, char** argv) {
-    // Wayland lets no client place itself or stay on top: run through XWayland.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    zumetra::qt::PrepareQtEnvironment();
+    if (std::string problem = zumetra::qt::X11DisplayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        return 1;
     }
-    // One pixel is one device pixel: a fractional scale factor would blur the 1-pixel ticks.
-    // Twips still follow the screen's logical DPI.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     zumetra::qt::FontReader fonts;
     QApplication application(argc, argv);
     fonts.ApplicationMade();

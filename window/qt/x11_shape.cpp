@@ -1,22 +1,13 @@
 #include "x11_shape.h"
 
 #include <xcb/shape.h>
-#include <xcb/xcb.h>
 
-#include <QGuiApplication>
 #include <QRegion>
 #include <vector>
 
+#include "x11_xcb.h"
+
 namespace zumetra::qt {
-
-namespace {
-
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-}  // namespace
 
 bool OnX11() {
     return X11Connection() != nullptr;

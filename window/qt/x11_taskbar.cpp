@@ -1,16 +1,12 @@
 #include "x11_taskbar.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <QWidget>
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <vector>
+
+#include "x11_xcb.h"
 
 namespace zumetra::qt {
 namespace {
@@ -18,35 +14,12 @@ namespace {
 constexpr std::uint32_t kNetWmStateAdd = 1;
 constexpr std::uint32_t kSourceApplication = 1;
 
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-// The atoms of the names, asked for all at once: one round trip.
-template <std::size_t N>
-std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection,
-                                const std::array<const char*, N>& names) {
-    std::array<xcb_intern_atom_cookie_t, N> cookies;
-    for (std::size_t i = 0; i < N; ++i) {
-        cookies[i] = xcb_intern_atom(connection, 0,
-                                     static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
-    }
-    std::array<xcb_atom_t, N> atoms;
-    for (std::size_t i = 0; i < N; ++i) {
-        Owned<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr),
-                                             &std::free);
-        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-    return atoms;
-}
-
 // Adds the states to those the window already carries.
 void AddToProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                    const std::array<xcb_atom_t, 2>& states) {
-    Owned<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
-            nullptr),
-        &std::free);
+    auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
     std::vector<xcb_atom_t> atoms;
     if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
         auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -81,8 +54,7 @@ void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_ato
 }  // namespace
 
 void KeepOffTaskbar(QWidget& window) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr) {
         return;
     }

@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# The real zumetra under the window managers and compositors of the common desktops, each
+# with and without a bottom panel that reserves its height: the ruler maps at its full size
+# and place, no manager takes it over, it stays above raised and activated windows and above
+# the panel, its gaps stay see-through and click-through with no shadow or dimming, the menu
+# opens at the press, a drag follows the pointer exactly, partly off the screen too, the press
+# gives it the keyboard, and exit saves the place it was moved to.
+# Usage: tests/e2e/desktops_e2e.sh PATH/TO/zumetra [DESKTOP...]
+#   desktops: openbox xfwm4 xfwm4-compositor kwin mutter openbox-picom (all when none given)
+set -uo pipefail
+
+[[ $# -ge 1 && -x $1 ]] || { echo "usage: $0 PATH/TO/zumetra [DESKTOP...]" >&2; exit 2; }
+binary=$(readlink -f "$1")
+shift
+desktops=("$@")
+((${#desktops[@]})) || desktops=(openbox xfwm4 xfwm4-compositor kwin mutter openbox-picom)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tests/e2e/checks.sh
+source "$repo/tests/e2e/checks.sh"
+# shellcheck source=tests/e2e/ruler_session.sh
+source "$repo/tests/e2e/ruler_session.sh"
+# shellcheck source=tests/e2e/xvfb.sh
+source "$repo/tests/e2e/xvfb.sh"
+"$repo/scripts/deps.sh" qt e2e desktops
+session_begin
+as_user_dir "$work/home"
+
+width=1024 height=768
+panel_height=40 panel_colour=48,80,160
+# Geometry at 96 DPI: 15 twips a pixel; the origin 700 twips in from the right and bottom.
+px() { echo $((($1 * 2 + 15) / 30)); }
+origin_x=$(px $((width * 15 - 700)))
+origin_y=$(px $((height * 15 - 700)))
+# Line1(10), the long tick of the horizontal scale 750 twips left of the origin: 20 px down
+# from the origin, into the panel's band.
+tick_x=$(px $((width * 15 - 700 - 750)))
+# Line1(101), the vertical scale's far end.
+far_y=$(px $((height * 15 - 700 - 6000)))
+# Presses go to the upper half of the orange square.
+grab_x=$((origin_x + 8))
+grab_y=$((origin_y + 5))
+# The drag: 100 px left and 50 px up, then on to 900 px left and 600 px up of the start,
+# most of the window off the screen.
+far_dx=-900 far_dy=-600
+
+cat >"$work/tint2rc" <<EOF
+rounded = 0
+border_width = 0
+background_color = #3050a0 100
+panel_items = T
+panel_size = 100% $panel_height
+panel_position = bottom center horizontal
+panel_layer = top
+panel_background_id = 1
+strut_policy = follow_size
+wm_menu = 0
+EOF
+# An ordinary window behind the ruler's corner and its vertical scale, a colour a shadow or a
+# dimming would darken: some managers paint no desktop but black.
+other_x=600 other_y=250 other_colour=200,0,200
+convert -size 400x460 "xc:rgb($other_colour)" "$work/other.png"
+
+start_desktop() {  # start_desktop NAME: Xvfb, a desktop colour, a session bus, the window manager
+    xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
+    pids+=("$XVFB_PID")
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    # A plain colour, not a picture: on a root picture that no wallpaper property names,
+    # picom leaves the trail of every window moved.
+    xsetroot -solid '#008080'
+    local bus wm
+    bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    pids+=("$(sed -n 2p <<<"$bus")")
+    case $1 in
+        openbox | openbox-picom) wm=(openbox) wm_name=Openbox ;;
+        xfwm4) wm=(xfwm4 --compositor=off) wm_name=Xfwm4 ;;
+        xfwm4-compositor) wm=(xfwm4 --compositor=on) wm_name=Xfwm4 ;;
+        kwin) wm=(env QT_QPA_PLATFORM=xcb kwin_x11) wm_name=KWin ;;
+        mutter) wm=(mutter --x11) wm_name=Mutter ;;
+    esac
+    "${as_user[@]}" "${wm[@]}" >"$work/wm.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do wm_runs && break; sleep 0.1; done
+    if [[ $1 == openbox-picom ]]; then
+        # The test's own windows cast no shadow, so that no shade on the screen comes from
+        # anything but the ruler.
+        "${as_user[@]}" picom --backend xrender -c --shadow-exclude "class_i ^= 'display'" \
+            --shadow-exclude "class_i = 'tint2'" >"$work/picom.log" 2>&1 &
+        pids+=($!)
+    fi
+    # Compositing managers start painting a moment after they took the screen.
+    sleep 2
+}
+
+wm_runs() {  # the window manager that owns the screen is the one asked for
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+    [[ -n $check && $(xprop -id "$check" _NET_WM_NAME 2>/dev/null) == *"\"$wm_name\""* ]]
+}
+
+stop_desktop() {  # the last started first, the display last, so that none is cut off
+    local i
+    for ((i = ${#pids[@]} - 1; i > 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null
+        wait "${pids[i]}" 2>/dev/null
+    done
+    xvfb_stop
+    pids=()
+}
+
+panel_in_place() {  # the panel reserves its band at the bottom and shows there
+    xprop -root _NET_WORKAREA | grep -q "0, 0, $width, $((height - panel_height))" &&
+        pixels_are 300 $((height - 3)) $panel_colour
+}
+
+menu_at() {  # menu_at X Y: a context menu is shown with that point on its edge
+    local popup geometry
+    popup=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
+    [[ -n $popup ]] || return 1
+    geometry=$(xwininfo -id "$popup" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, x + w, y + h}')
+    read -r left top right bottom <<<"$geometry"
+    near() { (($1 - $2 <= 1 && $2 - $1 <= 1)); }
+    within() { (($1 >= $2 - 1 && $1 <= $3 + 1)); }
+    { within "$1" "$left" "$right" && { near "$2" "$top" || near "$2" "$bottom"; }; } ||
+        { within "$2" "$top" "$bottom" && { near "$1" "$left" || near "$1" "$right"; }; }
+}
+
+drag() {  # drag DX DY: a left drag from the grab point, in quick steps
+    xdotool mousemove "$grab_x" "$grab_y" mousedown 1
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((grab_x + step * $1 / 10)) $((grab_y + step * $2 / 10))
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    grab_x=$((grab_x + $1)) grab_y=$((grab_y + $2))
+}
+
+ruler_is_at() {  # ruler_is_at X Y: the ruler's window lies there, as large as the screen
+    [[ $(ruler_geometry) == "$1,$2 ${width}x${height}" ]]
+}
+
+saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
+    grep -q $'^WindowX='$(($1 * 15))$'\r$' "$run/Zumetra.ini" &&
+        grep -q $'^WindowY='$(($2 * 15))$'\r$' "$run/Zumetra.ini"
+}
+
+desktop_checks() {  # desktop_checks DESKTOP [panel]
+    local name=$1${2:++$2}
+    run="$work/run-$name"
+    start_desktop "$1"
+    check "$name: $wm_name manages the screen" wm_runs
+    if [[ -n ${2:-} ]]; then
+        "${as_user[@]}" tint2 -c "$work/tint2rc" >"$work/panel.log" 2>&1 &
+        pids+=($!)
+        sleep 1.5
+    fi
+    display -geometry +$other_x+$other_y "$work/other.png" &
+    pids+=($!)
+    local other
+    other=$(timeout 10 xdotool search --sync --onlyvisible --class display | head -1)
+    xdotool windowmove --sync "$other" $other_x $other_y 2>/dev/null
+    sleep 1
+    shot "$name-before"
+    [[ -n ${2:-} ]] && check "$name: the panel reserves its band" panel_in_place
+    as_user_dir "$run"
+    grab_x=$((origin_x + 8)) grab_y=$((origin_y + 5))
+    start_ruler "$run"
+    sleep 1
+    shot "$name-start"
+    check "$name: the ruler maps over the whole screen" ruler_is_at 0 0
+    check "$name: no window manager takes it over or lists it on a taskbar" unmanaged
+    check "$name: the square, a long tick into the panel's band and the far end show" \
+        pixels_are $((origin_x + 10)) "$grab_y" 255,128,0 "$tick_x" $((origin_y + 19)) 0,0,0 \
+        $((origin_x + 5)) "$far_y" 0,0,0
+    check "$name: no shadow or dimming around the ruler" \
+        same_area "$name-before" 700 400 $((origin_x - 700)) $((origin_y - 40 - 400))
+    check "$name: no pixel of the key colour reaches the screen" no_key_colour
+    check "$name: a see-through pixel is click-through" not is_ruler_window "$(pointer_window $((origin_x - 40)) $((origin_y - 40)))"
+
+    xdotool mousemove "$grab_x" "$grab_y" click 3
+    sleep 0.5
+    check "$name: the menu opens at the press" menu_at "$grab_x" "$grab_y"
+    xdotool key Escape
+    sleep 0.3
+
+    # The ordinary window activated and raised: the ruler stays above it.
+    xdotool windowactivate --sync "$other" 2>/dev/null
+    xdotool windowraise "$other"
+    sleep 0.5
+    shot "$name-other"
+    check "$name: an activated, raised window over the ruler stays below it" \
+        pixels_are $((origin_x - 30)) 400 $other_colour $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+    if [[ -n ${2:-} ]]; then
+        xdotool search --class tint2 2>/dev/null | while read -r panel; do xdotool windowraise "$panel"; done
+        shot "$name-panel-raised"
+        check "$name: a raised panel stays below the ruler" \
+            pixels_are $((origin_x + 10)) "$grab_y" 255,128,0 "$tick_x" $((origin_y + 19)) 0,0,0
+    fi
+
+    drag -100 -50
+    shot "$name-dragged"
+    check "$name: a drag moves the ruler exactly with the pointer" ruler_is_at -100 -50
+    check "$name: ...and the ruler shows where it was dragged" \
+        pixels_are "$grab_x" "$grab_y" 255,128,0 $((tick_x - 100)) $((origin_y - 50 + 19)) 0,0,0
+    drag $((far_dx + 100)) $((far_dy + 50))
+    shot "$name-far"
+    check "$name: a drag partly off the screen too" ruler_is_at $far_dx $far_dy
+    check "$name: ...where the ruler stays visible, above everything" \
+        pixels_are "$grab_x" "$grab_y" 255,128,0
+    # The press gave the ruler the keyboard, though no window manager hands it the focus.
+    xdotool key Left
+    sleep 0.3
+    check "$name: the left arrow then moves it a pixel" ruler_is_at $((far_dx - 1)) $far_dy
+
+    menu "$grab_x" "$grab_y" x
+    check "$name: exit ends the program with status 0" ended_with 0
+    check "$name: exit saves the place it was moved to" saved_place $((far_dx - 1)) $far_dy
+    stop_desktop
+}
+
+for desktop in "${desktops[@]}"; do
+    desktop_checks "$desktop"
+    desktop_checks "$desktop" panel
+done
+
+[[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
+checks_summary

@@ -1,0 +1,120 @@
+# shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
+# Sourced by the end-to-end scripts of the Linux program: a work directory, the ruler run as a
+# plain user, screenshots and their pixels, the ruler's windows. The sourcing script sets
+# `binary` first and adds the processes it starts to `pids`.
+#   session_begin           the work directory $work, the user, $shots
+#   start_ruler DIR [VAR=VALUE...]
+#                           starts the ruler there (with those environment variables, under
+#                           the command in $ruler_wrapper if any) and waits for its window:
+#                           $ruler, $ruler_pid
+#   shot NAME               a screenshot, the one that `pixel` and friends look at
+#   ended_with STATUS       the ruler ended by itself with that status
+
+session_begin() {
+    work=$(mktemp -d /tmp/zumetra-e2e.XXXXXX)
+    shots=${ZUMETRA_E2E_SHOTS:-$work/shots}
+    mkdir -p "$shots"
+    chmod 755 "$work"
+    pids=()
+    trap session_end EXIT
+    # The ruler runs as a plain user, so that an unwritable directory is really unwritable.
+    runner=()
+    if [[ $(id -u) -eq 0 ]]; then
+        user=zumetra-e2e
+        id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
+        runner=(runuser -u "$user" --)
+    fi
+    as_user_dir "$work/runtime"
+    chmod 700 "$work/runtime"
+    # "${as_user[@]}" COMMAND... runs it as the ruler's user, in its session; in the
+    # background, $! is then the command's own process.
+    as_user=("${runner[@]}" env HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime")
+    install -m 755 "$binary" "$work/zumetra"
+}
+
+session_end() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    chmod -R u+w "$work" 2>/dev/null
+    rm -rf "$work"
+}
+
+as_user_dir() {  # a directory the ruler's user owns
+    mkdir -p "$1"
+    [[ ${#runner[@]} -eq 0 ]] || chown "$user" "$1"
+}
+
+
+ruler_wrapper=()  # a command the ruler runs under, as its user
+start_ruler() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec "${runner[@]}" "${ruler_wrapper[@]}" env HOME="$dir" XDG_RUNTIME_DIR="$work/runtime" "$@" "$work/zumetra") \
+        >>"$work/zumetra.log" 2>&1 &
+    ruler_pid=$!
+    pids+=("$ruler_pid")
+    ruler=$(timeout 10 xdotool search --sync --onlyvisible --class zumetra | head -1)
+    sleep 0.5
+}
+
+shot() {  # shot NAME: screenshot, also as raw RGB for pixel look-ups
+    sleep 0.3
+    last=$1
+    import -window root "$shots/$1.png"
+    convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
+}
+pixel() {  # pixel X Y -> "r,g,b" of the last shot
+    od -An -tu1 -j $((($2 * width + $1) * 3)) -N3 "$work/shot.rgb" | awk '{print $1 "," $2 "," $3}'
+}
+pixels_are() {  # pixels_are X Y RGB [X Y RGB]...: all of them, in the last shot
+    while [[ $# -ge 3 ]]; do
+        [[ $(pixel "$1" "$2") == "$3" ]] || return 1
+        shift 3
+    done
+}
+not() { ! "$@"; }
+no_key_colour() {
+    [[ $(convert "$shots/$last.png" -fill black +opaque 'rgb(125,125,125)' -format '%[fx:int(maxima.r*255)]' info:) == 0 ]]
+}
+same_area() {  # same_area SHOT X Y W H: that box of the last shot is as in the earlier shot
+    [[ $(compare -metric AE "$shots/$1.png[$4x$5+$2+$3]" "$shots/$last.png[$4x$5+$2+$3]" null: 2>&1) == 0 ]]
+}
+
+visible_windows() { xdotool search --onlyvisible --class zumetra 2>/dev/null | wc -l; }
+pointer_window() { xdotool mousemove "$1" "$2"; sleep 0.1; xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'; }
+root_window() { xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\) .*/\1/p'; }
+is_ruler_window() {  # the window itself or the frame a window manager put around it
+    local parent
+    parent=$(xwininfo -id "$ruler" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\) .*/\1/p')
+    [[ $1 == "$ruler" ]] || [[ $(printf '0x%x' "$1") == "$parent" && $parent != "$(root_window)" ]]
+}
+menu() {  # menu X Y KEYS...: right press on the ruler, then keys in the context menu
+    local x=$1 y=$2
+    shift 2
+    xdotool mousemove "$x" "$y" click 3
+    sleep 0.4
+    for key in "$@"; do xdotool key "$key"; sleep 0.15; done
+    sleep 0.3
+}
+wm_state_has() {  # wm_state_has WINDOW STATE...: its _NET_WM_STATE holds all of them
+    local states
+    states=$(xprop -id "$1" _NET_WM_STATE)
+    shift
+    for state in "$@"; do [[ $states == *"_NET_WM_STATE_$state"[,]* || $states == *"_NET_WM_STATE_$state" ]] || return 1; done
+}
+ended_with() {
+    local status=0
+    for _ in $(seq 30); do kill -0 "$ruler_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$ruler_pid" 2>/dev/null && return 1
+    wait "$ruler_pid" || status=$?
+    [[ $status -eq $1 ]]
+}
+ruler_geometry() {  # X,Y WxH of the ruler's window on the screen
+    xwininfo -id "$ruler" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x "," y " " w "x" h}'
+}
+unmanaged() {  # the ruler is a top-level window no window manager took over, on no taskbar or pager
+    xwininfo -id "$ruler" | grep -q 'Override Redirect State: yes' || return 1
+    [[ $(xwininfo -id "$ruler" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\) .*/\1/p') == "$(root_window)" ]] || return 1
+    ! xprop -root _NET_CLIENT_LIST _NET_CLIENT_LIST_STACKING | grep -qw "$(printf '0x%x' "$ruler")"
+}

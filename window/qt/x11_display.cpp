@@ -1,0 +1,53 @@
+#include "x11_display.h"
+
+#include <xcb/xcb.h>
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <cstdlib>
+#include <string>
+
+namespace zumetra::qt {
+namespace {
+
+bool OnWayland() {
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           (session != nullptr && std::string(session) == "wayland");
+}
+
+}  // namespace
+
+void PrepareQtEnvironment() {
+    // Wayland lets no client place itself or stay on top, whatever platform the session
+    // prefers for Qt programs.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // A fractional or doubled device pixel would blur the 1-pixel ticks or put them off by a
+    // pixel. Twips still follow the screen's logical DPI, Xft.dpi included.
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    for (const char* scaling :
+         {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+          "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_USE_PHYSICAL_DPI", "QT_DEVICE_PIXEL_RATIO"}) {
+        qunsetenv(scaling);
+    }
+}
+
+std::string X11DisplayProblem() {
+    std::string problem;
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') {
+        problem = "zumetra: no X display: DISPLAY is not set";
+    } else {
+        xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection) != 0) {
+            problem = std::string("zumetra: cannot open the X display \"") + name + "\"";
+        }
+        xcb_disconnect(connection);
+    }
+    if (!problem.empty() && OnWayland()) {
+        problem += " (on Wayland, zumetra needs XWayland)";
+    }
+    return problem;
+}
+
+}  // namespace zumetra::qt

@@ -113,6 +113,7 @@ void QtPlatform::ScheduleMonitorsChanged() {
         this,
         [this] {
             monitorsChangePending_ = false;
+            measured_.clear();
             std::vector<FormWindow*> windows;
             for (auto& [form, window] : windows_) {
                 windows.push_back(window);
@@ -134,9 +135,18 @@ tk::Color QtPlatform::SystemColorValue(int index) {
 
 // Every screen of an X display has the same logical DPI, so a form's scale is the one the
 // fonts are already made for.
+// Remembered until the screens change: every paint, outline and hit test of a label that
+// sizes itself asks again, and the ruler's twenty labels share eleven captions in one font.
 tk::PixelSize QtPlatform::MeasureText(const tk::Font& font, const std::string& text, float) {
+    std::string id =
+        text + '\0' + font.Name + '\0' + std::to_string(font.Size) + (font.Bold ? "b" : "");
+    auto found = measured_.find(id);
+    if (found != measured_.end()) {
+        return found->second;
+    }
     QFontMetrics metrics(ToQFont(font, false));
-    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    tk::PixelSize size{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    return measured_.emplace(std::move(id), size).first->second;
 }
 
 tk::WindowHandle QtPlatform::Realise(tk::Form& form) {

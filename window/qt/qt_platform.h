@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QScreen>
 #include <functional>
+#include <string>
 #include <unordered_map>
 
 #include "platform.h"
@@ -53,6 +54,7 @@ class QtPlatform : public QObject, public tk::Platform {
     void ScheduleMonitorsChanged();
 
     std::unordered_map<const tk::Form*, FormWindow*> windows_;
+    std::unordered_map<std::string, tk::PixelSize> measured_;
     bool monitorsChangePending_ = false;
 };
 

@@ -77,7 +77,8 @@ TEST_F(RulerTest, StartUpKeysOutTheBackgroundAndKeepsTheWindowOnTop) {
     EXPECT_THAT(platform.windowRequests,
                 ElementsAre("Form1 key " + std::to_string(KeyColor), "Form1 on top"));
     EXPECT_EQ(form1().ColorKey(), KeyColor);
-    EXPECT_THAT(platform.realised, ElementsAre("Form1", "Form2"));
+    // The version box gets its window only when it is first shown.
+    EXPECT_THAT(platform.realised, ElementsAre("Form1"));
 }
 
 struct SettingsCase {

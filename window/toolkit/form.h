@@ -71,7 +71,9 @@ class Form : public PropertyOwner {
     void Move(float left, float top);
     void Move(float left, float top, float width, float height);
 
-    WindowHandle hWnd() const { return handle_; }
+    // The form's window, made when first needed: a form loaded only for its menu or its
+    // check marks costs the start no window.
+    WindowHandle hWnd();
     bool IsVisible() const { return visible_; }
     void Show();
     void Hide();
@@ -123,6 +125,7 @@ class Form : public PropertyOwner {
     PixelPoint ScreenPixel(TwipsPoint client, PixelPoint clientOrigin) const;
 
     // Entry points for the platform. Coordinates are client twips.
+    // The form takes its design size; its window follows on hWnd() or Show().
     void Realise();
     void RaiseLoad() { Form_Load(); }
     void RaiseMouseDown(std::int16_t button, std::int16_t shift, float x, float y);

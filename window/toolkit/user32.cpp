@@ -7,7 +7,7 @@
 namespace zumetra::tk {
 
 std::intptr_t Form::SetWindowLongW(WindowHandle hWnd, int nIndex, std::int32_t dwNewLong) {
-    if (hWnd != handle_ || nIndex != GWL_EXSTYLE) {
+    if (handle_ == 0 || hWnd != handle_ || nIndex != GWL_EXSTYLE) {
         return 0;
     }
     std::optional<Color> keyBefore = ColorKey();
@@ -25,7 +25,7 @@ std::intptr_t Form::SetWindowLongW(WindowHandle hWnd, int nIndex, std::int32_t d
 
 bool Form::SetLayeredWindowAttributes(WindowHandle hWnd, Color crKey, std::uint8_t,
                                       std::uint32_t dwFlags) {
-    if (hWnd != handle_ || (exStyle_ & WS_EX_LAYERED) == 0) {
+    if (handle_ == 0 || hWnd != handle_ || (exStyle_ & WS_EX_LAYERED) == 0) {
         return false;
     }
     std::optional<Color> keyBefore = ColorKey();
@@ -42,7 +42,8 @@ bool Form::SetLayeredWindowAttributes(WindowHandle hWnd, Color crKey, std::uint8
 bool Form::SetWindowPos(WindowHandle hWnd, WindowHandle hWndInsertAfter, int, int, int, int,
                         std::uint32_t uFlags) {
     std::uint32_t keepPlace = SWP_NOMOVE | SWP_NOSIZE;
-    if (hWnd != handle_ || hWndInsertAfter != HWND_TOPMOST || (uFlags & keepPlace) != keepPlace) {
+    if (handle_ == 0 || hWnd != handle_ || hWndInsertAfter != HWND_TOPMOST ||
+        (uFlags & keepPlace) != keepPlace) {
         return false;
     }
     platform_.KeepOnTop(*this);

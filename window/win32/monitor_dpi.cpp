@@ -34,12 +34,20 @@ struct Found {
     int dpi;
 };
 
+struct Collection {
+    std::vector<Found> found;
+    HWND onPrimary;
+};
+
 BOOL CALLBACK Collect(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+    auto& collection = *reinterpret_cast<Collection*>(list);
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (GetMonitorInfoW(monitor, &info)) {
-        reinterpret_cast<std::vector<Found>*>(list)->push_back(
-            {info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0, MonitorDpi(monitor)});
+        bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+        int dpi = primary && collection.onPrimary != nullptr ? WindowDpi(collection.onPrimary)
+                                                             : MonitorDpi(monitor);
+        collection.found.push_back({info.rcMonitor, primary, dpi});
     }
     return TRUE;
 }
@@ -84,9 +92,10 @@ void AdjustFrame(RECT& rect, DWORD style, int dpi) {
     }
 }
 
-model::Monitors EnumerateMonitors() {
-    std::vector<Found> found;
-    EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&found));
+model::Monitors EnumerateMonitors(HWND onPrimary) {
+    Collection collection{{}, onPrimary};
+    EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&collection));
+    std::vector<Found>& found = collection.found;
     std::stable_partition(found.begin(), found.end(), [](const Found& f) { return f.primary; });
     if (found.empty()) {
         found.push_back({{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},

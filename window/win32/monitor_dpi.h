@@ -19,6 +19,8 @@ int WindowDpi(HWND window);
 void AdjustFrame(RECT& rect, DWORD style, int dpi);
 
 // Every monitor, the primary one first, from its top-left corner, each with its DPI.
-model::Monitors EnumerateMonitors();
+// onPrimary, a window on the primary monitor or null: with one monitor, user32 then tells its
+// DPI and shcore.dll is not loaded, which would cost a start under Wine some 20 ms.
+model::Monitors EnumerateMonitors(HWND onPrimary);
 
 }  // namespace zumetra::win32

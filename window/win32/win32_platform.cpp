@@ -42,7 +42,7 @@ ChooseColorEntry ChooseColorFunction() {
 }  // namespace
 
 Win32Platform::Win32Platform(HINSTANCE instance)
-    : monitors_(EnumerateMonitors()), hiddenOwner_(CreateHiddenOwner(instance)) {
+    : hiddenOwner_(CreateHiddenOwner(instance)), monitors_(EnumerateMonitors(hiddenOwner_)) {
     FormWindow::RegisterClass(instance);
     std::fill(std::begin(customColors_), std::end(customColors_), RGB(255, 255, 255));
 }
@@ -81,7 +81,8 @@ FormWindow* Win32Platform::WindowOf(HWND handle) {
 }
 
 void Win32Platform::MonitorsMayHaveChanged() {
-    model::Monitors now = EnumerateMonitors();
+    // The hidden owner's DPI may not have followed a change yet.
+    model::Monitors now = EnumerateMonitors(nullptr);
     if (now == monitors_) {
         return;
     }

@@ -56,8 +56,8 @@ class Win32Platform : public tk::Platform {
     FormWindow* WindowOf(HWND window);
 
     // Kept from one change to the next: the pointer's every move asks for the primary one.
-    model::Monitors monitors_;
     HWND hiddenOwner_ = nullptr;
+    model::Monitors monitors_;
     FontCache fonts_;
     IconCache icons_;
     BrushCache brushes_;

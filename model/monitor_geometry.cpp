@@ -1,6 +1,8 @@
 #include "monitor_geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace zumetra::model {
 namespace {
@@ -63,6 +65,21 @@ std::optional<std::size_t> MonitorAt(DesktopPoint point, const Monitors& monitor
         }
     }
     return std::nullopt;
+}
+
+Monitors FromPrimaryCorner(Monitors listed, std::size_t primary) {
+    if (primary >= listed.size()) {
+        return listed;
+    }
+    std::rotate(listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(primary),
+                listed.begin() + static_cast<std::ptrdiff_t>(primary) + 1);
+    const int left = listed.front().left;
+    const int top = listed.front().top;
+    for (Monitor& monitor : listed) {
+        monitor.left -= left;
+        monitor.top -= top;
+    }
+    return listed;
 }
 
 Origin RescaledOrigin(Origin origin, float fromTwipsPerPixel, float toTwipsPerPixel) {

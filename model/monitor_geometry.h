@@ -31,6 +31,10 @@ struct Monitor {
 // The monitors, the primary one first.
 using Monitors = std::vector<Monitor>;
 
+// The monitors as a window system lists them, in its own coordinates: the primary one, at
+// index primary, moved first, and every one counted from its top-left corner.
+Monitors FromPrimaryCorner(Monitors listed, std::size_t primary);
+
 // A point of the desktop in pixels from the primary monitor's top-left corner. Double, so that
 // any place a settings file can hold converts without overflow, however absurd.
 struct DesktopPoint {

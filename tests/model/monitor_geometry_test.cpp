@@ -111,6 +111,19 @@ TEST(MonitorGeometryTest, AbsurdPlacesConvertAndLieOnNoMonitor) {
     EXPECT_EQ(MonitorHoldingSquare(overflowed, kPrimaryOnTheRight), std::nullopt);
 }
 
+// The same three monitors as a framebuffer lists them: the left-hand one at its origin, the
+// primary one second.
+TEST(MonitorGeometryTest, ListedMonitorsCountFromThePrimaryOnesCorner) {
+    const Monitors listed{
+        {0, 200, 1024, 768, 15},
+        {1024, 200, 1024, 768, 15},
+        {2048, 0, 1536, 864, 10},
+    };
+    EXPECT_EQ(FromPrimaryCorner(listed, 1), kPrimaryOnTheRight);
+    EXPECT_EQ(FromPrimaryCorner(listed, 0).front(), (Monitor{0, 0, 1024, 768, 15}));
+    EXPECT_TRUE(FromPrimaryCorner({}, 0).empty());
+}
+
 TEST(MonitorGeometryTest, APointBelongsToTheMonitorItFallsOn) {
     EXPECT_EQ(MonitorAt({0, 0}, kPrimaryOnTheRight), 0u);
     EXPECT_EQ(MonitorAt({-1, 0}, kPrimaryOnTheRight), 1u);

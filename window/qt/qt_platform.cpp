@@ -66,21 +66,17 @@ float QtPlatform::TwipsPerPixel() {
 }
 
 model::Monitors QtPlatform::Monitors() {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    QPoint origin = DesktopOrigin();
-    model::Monitors monitors;
-    auto add = [&](const QScreen& screen) {
-        QRect area = screen.geometry().translated(-origin);
-        monitors.push_back(
-            {area.x(), area.y(), area.width(), area.height(), TwipsPerPixelOf(screen)});
-    };
-    add(*primary);
+    model::Monitors listed;
+    std::size_t primary = 0;
     for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen != primary) {
-            add(*screen);
+        if (screen == QGuiApplication::primaryScreen()) {
+            primary = listed.size();
         }
+        QRect area = screen->geometry();
+        listed.push_back(
+            {area.x(), area.y(), area.width(), area.height(), TwipsPerPixelOf(*screen)});
     }
-    return monitors;
+    return model::FromPrimaryCorner(std::move(listed), primary);
 }
 
 void QtPlatform::WatchScreens() {

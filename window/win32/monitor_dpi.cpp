@@ -1,7 +1,7 @@
 #include "monitor_dpi.h"
 
-#include <algorithm>
-#include <vector>
+#include <cstddef>
+#include <utility>
 
 namespace zumetra::win32 {
 namespace {
@@ -28,14 +28,9 @@ Function Lookup(const wchar_t* library, const char* name) {
     return reinterpret_cast<Function>(generic);
 }
 
-struct Found {
-    RECT area;
-    bool primary;
-    int dpi;
-};
-
 struct Collection {
-    std::vector<Found> found;
+    model::Monitors listed;
+    std::size_t primary;
     HWND onPrimary;
 };
 
@@ -47,7 +42,12 @@ BOOL CALLBACK Collect(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
         bool primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
         int dpi = primary && collection.onPrimary != nullptr ? WindowDpi(collection.onPrimary)
                                                              : MonitorDpi(monitor);
-        collection.found.push_back({info.rcMonitor, primary, dpi});
+        if (primary) {
+            collection.primary = collection.listed.size();
+        }
+        const RECT& area = info.rcMonitor;
+        collection.listed.push_back({area.left, area.top, area.right - area.left,
+                                     area.bottom - area.top, model::TwipsPerPixelAt(dpi)});
     }
     return TRUE;
 }
@@ -93,24 +93,15 @@ void AdjustFrame(RECT& rect, DWORD style, int dpi) {
 }
 
 model::Monitors EnumerateMonitors(HWND onPrimary) {
-    Collection collection{{}, onPrimary};
+    Collection collection{{}, 0, onPrimary};
     EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&collection));
-    std::vector<Found>& found = collection.found;
-    std::stable_partition(found.begin(), found.end(), [](const Found& f) { return f.primary; });
-    if (found.empty()) {
-        found.push_back({{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
-                         true,
-                         SystemDpi()});
+    if (collection.listed.empty()) {
+        collection.listed.push_back({0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                     GetSystemMetrics(SM_CYSCREEN),
+                                     model::TwipsPerPixelAt(SystemDpi())});
     }
     // Windows puts the primary monitor's corner at 0, 0 already; counted from it all the same.
-    POINT corner{found.front().area.left, found.front().area.top};
-    model::Monitors monitors;
-    for (const Found& f : found) {
-        monitors.push_back({f.area.left - corner.x, f.area.top - corner.y,
-                            f.area.right - f.area.left, f.area.bottom - f.area.top,
-                            model::TwipsPerPixelAt(f.dpi)});
-    }
-    return monitors;
+    return model::FromPrimaryCorner(std::move(collection.listed), collection.primary);
 }
 
 }  // namespace zumetra::win32

@@ -12,17 +12,9 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 source "$repo/tests/e2e/checks.sh"
 "$repo/scripts/deps.sh" qt e2e
 
-work=$(mktemp -d /tmp/zumetra-monitors.XXXXXX)
-shots=${ZUMETRA_E2E_SHOTS:-$work/shots}
-mkdir -p "$shots" "$work/runtime"
-chmod 700 "$work/runtime"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tests/e2e/ruler_session.sh
+source "$repo/tests/e2e/ruler_session.sh"
+session_begin
 
 # Two 1024 x 768 monitors side by side; the primary one, with the output, on the right.
 width=2048 height=768 monitor=1024
@@ -49,14 +41,6 @@ display -window root "$work/desk.png"
 # At 96 DPI the origin is 977, 721 pixels into the ruler window, the square 20 pixels wide.
 origin_x=977 origin_y=721
 
-shot() {  # shot NAME: screenshot, also as raw RGB for pixel look-ups
-    sleep 0.4
-    import -window root "$shots/$1.png"
-    convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
-}
-pixel() {  # pixel X Y -> "r,g,b" of the last shot
-    od -An -tu1 -j $((($2 * width + $1) * 3)) -N3 "$work/shot.rgb" | awk '{print $1 "," $2 "," $3}'
-}
 square_at() {  # square_at X Y: the ruler's origin square has its corner on that pixel
     [[ $(pixel $(($1 + 10)) $(($2 + 5))) == "$orange" && $(pixel $(($1 + 10)) $(($2 - 2))) == "$desk" &&
         $(pixel $(($1 + 21)) $(($2 + 5))) == "$desk" ]]
@@ -68,20 +52,12 @@ window_at() {  # window_at X Y W H: the ruler window's place and size on the fra
     [[ $geometry == "$1 $2 $3 $4" ]] || { echo "window at $geometry" >&2; return 1; }
 }
 settings() {  # settings DIR WINDOWX WINDOWY: a settings file with that place
-    mkdir -p "$1"
+    as_user_dir "$1"
     printf 'WindowX=%s\r\nWindowY=%s\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n' \
         "$2" "$3" >"$1/Zumetra.ini"
 }
 saved_place() {  # saved_place DIR WINDOWX WINDOWY: exit wrote that place
     [[ $(head -2 "$1/Zumetra.ini" | tr -d '\r' | paste -sd' ') == "WindowX=$2 WindowY=$3" ]]
-}
-start_ruler() {  # start_ruler DIR
-    mkdir -p "$1"
-    (cd "$1" && exec env XDG_RUNTIME_DIR="$work/runtime" "$work/zumetra") >>"$work/zumetra.log" 2>&1 &
-    ruler_pid=$!
-    pids+=($ruler_pid)
-    ruler=$(timeout 10 xdotool search --sync --onlyvisible --class zumetra | head -1)
-    sleep 0.5
 }
 exit_ruler() {  # exit_ruler X Y: the exit command from the menu opened on the square there
     xdotool mousemove $(($1 + 10)) $(($2 + 5)) click 3
@@ -90,9 +66,9 @@ exit_ruler() {  # exit_ruler X Y: the exit command from the menu opened on the s
     for _ in $(seq 30); do kill -0 "$ruler_pid" 2>/dev/null || break; sleep 0.1; done
     ! kill -0 "$ruler_pid" 2>/dev/null
 }
-install -m 755 "$binary" "$work/zumetra"
 
 # --- No settings file: the ruler covers the primary monitor. ---
+as_user_dir "$work/first"
 start_ruler "$work/first"
 shot first
 check "the ruler window covers the primary monitor" window_at $monitor 0 $monitor $height
@@ -134,6 +110,7 @@ for place in "30000 0" "-40000 -40000" "0 12000" "340282346638528859811704183484
 done
 
 # --- A drag onto the left-hand monitor, saved and restored. ---
+as_user_dir "$work/drag"
 start_ruler "$work/drag"
 grab_x=$((monitor + origin_x + 8)) grab_y=$((origin_y + 5))
 xdotool mousemove $grab_x $grab_y mousedown 1

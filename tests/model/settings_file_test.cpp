@@ -21,14 +21,6 @@ const std::string kSample =
 const std::string kFirstRun =
     "WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n";
 
-std::set<std::string> FilesIn(const fs::path& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 class SettingsFileTest : public ::testing::Test {
   protected:
     ScratchDirectory directory;
@@ -84,7 +76,7 @@ TEST_F(SettingsFileTest, ReadOfADirectoryOfThatNameGivesNothing) {
 TEST_F(SettingsFileTest, WriteCreatesTheFileAndLeavesNothingElse) {
     EXPECT_FALSE(WriteSettingsFile(kFirstRun));
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kFirstRun);
-    EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
 }
 
 TEST_F(SettingsFileTest, WriteReplacesAnExistingFileWhole) {
@@ -92,7 +84,7 @@ TEST_F(SettingsFileTest, WriteReplacesAnExistingFileWhole) {
                             kSample + "Extra=1\r\nbdType=tate\r\n\r\n" + std::string(10000, 'x'));
     EXPECT_FALSE(WriteSettingsFile(kFirstRun));
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kFirstRun);
-    EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
 }
 
 TEST_F(SettingsFileTest, WriteOverADirectoryFailsAndRemovesItsTemporaryFile) {
@@ -107,7 +99,7 @@ TEST_F(SettingsFileTest, WriteOverADirectoryFailsAndRemovesItsTemporaryFile) {
     EXPECT_FALSE(error.message().empty());
     EXPECT_TRUE(fs::is_directory("Zumetra.ini"));
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini/keep/Zumetra.ini"), kSample);
-    EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
 }
 
 #ifndef _WIN32
@@ -127,7 +119,7 @@ TEST_F(SettingsFileTest, WriteInAnUnwritableDirectoryKeepsTheOldFileAndReportsWh
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kSample);
-    EXPECT_EQ(FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeReadCountsAsAbsent) {

@@ -21,14 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ScratchDirectory;
 
-std::set<std::string> FilesIn(const fs::path& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
-
 class DurableFileTest : public ::testing::Test {
   protected:
     ScratchDirectory directory;
@@ -37,14 +29,14 @@ class DurableFileTest : public ::testing::Test {
 TEST_F(DurableFileTest, CreatesAMissingFile) {
     EXPECT_FALSE(WriteDurably("Zumetra.ini", "new\r\n"));
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "new\r\n");
-    EXPECT_EQ(FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
 }
 
 TEST_F(DurableFileTest, ReplacesALongerFileWhole) {
     ScratchDirectory::Write("Zumetra.ini", std::string(100000, 'x'));
     EXPECT_FALSE(WriteDurably("Zumetra.ini", "short"));
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "short");
-    EXPECT_EQ(FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
 }
 
 TEST_F(DurableFileTest, ADirectoryOfThatNameIsNotReplacedAndNothingIsLeft) {
@@ -53,7 +45,7 @@ TEST_F(DurableFileTest, ADirectoryOfThatNameIsNotReplacedAndNothingIsLeft) {
     EXPECT_TRUE(error);
     EXPECT_FALSE(error.message().empty());
     EXPECT_TRUE(fs::is_directory("Zumetra.ini/keep"));
-    EXPECT_EQ(FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
 }
 
 #ifndef _WIN32
@@ -125,8 +117,11 @@ TEST_F(DurableFileTest, ALinkStaysALinkAndItsTargetIsReplaced) {
         EXPECT_TRUE(fs::is_symlink("Zumetra.ini")) << c.name;
         EXPECT_EQ(fs::read_symlink("Zumetra.ini"), c.link) << c.name;
         EXPECT_EQ(ScratchDirectory::Read("dotfiles/zumetra/settings.ini"), "new") << c.name;
-        EXPECT_EQ(FilesIn("dotfiles/zumetra"), std::set<std::string>{"settings.ini"}) << c.name;
-        EXPECT_EQ(FilesIn("."), (std::set<std::string>{"Zumetra.ini", "chain", "dotfiles"}));
+        EXPECT_EQ(ScratchDirectory::FilesIn("dotfiles/zumetra"),
+                  std::set<std::string>{"settings.ini"})
+            << c.name;
+        EXPECT_EQ(ScratchDirectory::FilesIn("."),
+                  (std::set<std::string>{"Zumetra.ini", "chain", "dotfiles"}));
         if (there) {
             EXPECT_EQ(StatusOf("dotfiles/zumetra/settings.ini").st_mode & 0777, 0600u) << c.name;
         }
@@ -137,7 +132,7 @@ TEST_F(DurableFileTest, ALinkThatLeadsToItselfIsRefused) {
     fs::create_symlink("Zumetra.ini", "Zumetra.ini");
     std::error_code error = WriteDurably("Zumetra.ini", "new");
     EXPECT_EQ(error, std::errc::too_many_symbolic_link_levels);
-    EXPECT_EQ(FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
 }
 
 // A shared folder: no new file may be made in it, but the file itself may be written.
@@ -162,7 +157,7 @@ TEST_F(DurableFileTest, WhereTheDirectoryRefusesANewFileTheFileIsWrittenOverInPl
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "new\r\n");
     EXPECT_EQ(StatusOf("Zumetra.ini").st_ino, inode);
     EXPECT_EQ(StatusOf("Zumetra.ini").st_mode & 07777, 0666u);
-    EXPECT_EQ(FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
 }
 
 TEST_F(DurableFileTest, WhereNeitherTheDirectoryNorTheFileMayBeWrittenTheOldFileStays) {
@@ -178,7 +173,7 @@ TEST_F(DurableFileTest, WhereNeitherTheDirectoryNorTheFileMayBeWrittenTheOldFile
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "old");
-    EXPECT_EQ(FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
 }
 #endif
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -35,6 +36,14 @@ class ScratchDirectory {
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+    // The names of the files in a directory.
+    static std::set<std::string> FilesIn(const std::filesystem::path& directory) {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
     }
 
   private:

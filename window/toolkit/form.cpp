@@ -82,7 +82,7 @@ void Form::Move(float left, float top, float width, float height) {
 }
 
 void Form::Show() {
-    hWnd();
+    MakeWindow();
     visible_ = true;
     platform_.SetVisible(*this, true);
 }
@@ -95,13 +95,13 @@ void Form::Hide() {
 // The menu takes the mouse while it is open, so the release of the button that opened it
 // never reaches the form.
 void Form::PopupMenu(MenuItem& menu) {
-    hWnd();
+    MakeWindow();
     platform_.PopupMenu(*this, menu, std::nullopt);
     capture_ = Capture::None;
 }
 
 void Form::PopupMenu(MenuItem& menu, float x, float y) {
-    hWnd();
+    MakeWindow();
     platform_.PopupMenu(*this, menu, TwipsPoint{x, y});
     capture_ = Capture::None;
 }
@@ -186,10 +186,14 @@ void Form::Realise() {
 }
 
 WindowHandle Form::hWnd() {
+    MakeWindow();
+    return handle_;
+}
+
+void Form::MakeWindow() {
     if (handle_ == 0) {
         handle_ = platform_.Realise(*this);
     }
-    return handle_;
 }
 
 void Form::RaiseMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {

@@ -154,6 +154,7 @@ class Form : public PropertyOwner {
   private:
     // The scale the pointer's client twips count in.
     float PointerTwipsPerPixel() const;
+    void MakeWindow();
 
     tk::Platform& platform_;
     std::string name_;

@@ -4,9 +4,11 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringList>
+#include <functional>
 
 namespace zumetra::qt {
 namespace {
@@ -23,14 +25,45 @@ void KeepOffProcessor(std::thread& thread, int cpu) {
     }
 }
 
+// Calls back at the first sign of a user about to open a menu or a dialog.
+class OnFirstInput : public QObject {
+  public:
+    explicit OnFirstInput(std::function<void()> input) : input_(std::move(input)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Enter:
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+                input_();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> input_;
+};
+
 }  // namespace
 
-FontReader::FontReader()
-    : thread_([this] {
+FontReader::FontReader(std::filesystem::path labelFile)
+    : thread_([this, file = std::move(labelFile)] {
+          labels_ = file.empty() ? LabelCache() : LabelCache(file);
+          warm_ = labels_.Warm();
+          labelsRead_.count_down();
+          if (warm_) {
+              fontsWanted_.wait();
+          }
+          if (ending_) {
+              return;
+          }
           FcInit();
           applicationMade_.wait();
           // None if the program is ending before its application was made.
-          if (qGuiApp != nullptr) {
+          if (qGuiApp != nullptr && !ending_) {
               QFontDatabase::families();
           }
       }) {
@@ -48,9 +81,34 @@ void FontReader::ApplicationMade() {
     }
 }
 
+LabelCache FontReader::TakeLabels() {
+    labelsRead_.wait();
+    if (warm_ && !wanted_) {
+        startOnInput_ = std::make_unique<OnFirstInput>([this] { WantFonts(); });
+        qApp->installEventFilter(startOnInput_.get());
+    }
+    return std::move(labels_);
+}
+
+void FontReader::WantFonts() {
+    if (!wanted_) {
+        wanted_ = true;
+        fontsWanted_.count_down();
+    }
+    if (startOnInput_ && qApp != nullptr) {
+        qApp->removeEventFilter(startOnInput_.get());
+        // It may be the filter that called.
+        startOnInput_.release()->deleteLater();
+    }
+}
+
 void FontReader::Wait() {
     if (thread_.joinable()) {
+        if (!wanted_) {
+            ending_ = true;
+        }
         ApplicationMade();
+        WantFonts();
         thread_.join();
     }
 }

@@ -54,8 +54,8 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
                          modifiers.testFlag(Qt::AltModifier));
 }
 
-FormWindow::FormWindow(tk::Form& form)
-    : QDialog(nullptr, FlagsFor(form.WindowKind())), form_(form), surface_(form) {
+FormWindow::FormWindow(tk::Form& form, LabelCache& labels)
+    : QDialog(nullptr, FlagsFor(form.WindowKind())), form_(form), surface_(form, labels) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (IsUnmanaged(form.WindowKind())) {
         // A visual with an alpha channel, though every pixel shown is painted opaque: mutter

@@ -1,8 +1,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <cstdio>
-#include <string>
+#include <optional>
 
 #include "font_config.h"
 #include "form1.h"
@@ -13,12 +12,10 @@
 
 int main(int argc, char** argv) {
     zumetra::qt::PrepareQtEnvironment();
-    if (std::string problem = zumetra::qt::X11DisplayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        return 1;
-    }
-    zumetra::qt::FontReader fonts;
+    zumetra::qt::FontReader fonts(zumetra::qt::LabelCache::DefaultFile());
+    std::optional<zumetra::qt::QtStartWatch> watch(std::in_place);
     QApplication application(argc, argv);
+    watch.reset();
     fonts.ApplicationMade();
     // The program speaks Japanese whatever the locale, Qt's own dialogs included.
     QTranslator qtTexts;
@@ -26,10 +23,11 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
     }
-    zumetra::qt::QtPlatform platform;
+    zumetra::qt::QtPlatform platform(fonts.TakeLabels());
     zumetra::Program program(platform);
     program.Start();
     zumetra::qt::OutsideEndings endings(program.form1());
+    int status = application.exec();
     fonts.Wait();
-    return application.exec();
+    return status;
 }

@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,17 +33,25 @@ QPalette::ColorRole RoleOf(int index) {
     }
 }
 
+constexpr int kLabelSaveDelayMs = 1000;
+
 float TwipsPerPixelOf(const QScreen& screen) {
     return static_cast<float>(1440.0 / screen.logicalDotsPerInch());
 }
 
 }  // namespace
 
-QtPlatform::QtPlatform()
+QtPlatform::QtPlatform(LabelCache labels)
     : endProgram([](int status) {
           std::fflush(nullptr);
           std::_Exit(status);
-      }) {
+      }),
+      labels_(std::move(labels)) {
+    labels_.Expect(CurrentLabelStamp());
+    // Once the start and its first paint are done.
+    labels_.changed = [this] {
+        QTimer::singleShot(kLabelSaveDelayMs, this, [this] { labels_.Save(); });
+    };
     // Fusion draws the tiny spacing bar with both arrows on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ToQFont(tk::Font{}, true));
@@ -110,6 +119,7 @@ void QtPlatform::ScheduleMonitorsChanged() {
         [this] {
             monitorsChangePending_ = false;
             measured_.clear();
+            labels_.Expect(CurrentLabelStamp());
             std::vector<FormWindow*> windows;
             for (auto& [form, window] : windows_) {
                 windows.push_back(window);
@@ -140,13 +150,17 @@ tk::PixelSize QtPlatform::MeasureText(const tk::Font& font, const std::string& t
     if (found != measured_.end()) {
         return found->second;
     }
+    if (std::optional<tk::PixelSize> kept = labels_.Size(id)) {
+        return measured_.emplace(std::move(id), *kept).first->second;
+    }
     QFontMetrics metrics(ToQFont(font, false));
     tk::PixelSize size{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    labels_.Remember(id, size);
     return measured_.emplace(std::move(id), size).first->second;
 }
 
 tk::WindowHandle QtPlatform::Realise(tk::Form& form) {
-    auto* window = new FormWindow(form);
+    auto* window = new FormWindow(form, labels_);
     windows_[&form] = window;
     return window->Handle();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "label_cache.h"
 #include "platform.h"
 
 namespace zumetra::qt {
@@ -15,7 +16,8 @@ class FormWindow;
 // The toolkit on Qt 6 Widgets. Needs a QApplication; realises any form as a FormWindow.
 class QtPlatform : public QObject, public tk::Platform {
   public:
-    QtPlatform();
+    // Labels from the cache, if one is given.
+    explicit QtPlatform(LabelCache labels = {});
     ~QtPlatform() override;
 
     tk::PixelSize ScreenPixels() override;
@@ -55,6 +57,7 @@ class QtPlatform : public QObject, public tk::Platform {
 
     std::unordered_map<const tk::Form*, FormWindow*> windows_;
     std::unordered_map<std::string, tk::PixelSize> measured_;
+    LabelCache labels_;
     bool monitorsChangePending_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QImage>
 #include <QPainter>
+#include <vector>
 
 #include "qt_convert.h"
 
@@ -13,6 +14,21 @@ using Kind = tk::PaintItem::Kind;
 
 QRect ToQRect(const tk::PixelRect& r) {
     return QRect(r.left, r.top, r.width, r.height);
+}
+
+// Unites the regions pairwise, as a merge sort merges: each rectangle takes part in a few
+// unions, where adding one region after another would carry it through every later one.
+QRegion United(std::vector<QRegion> parts) {
+    while (parts.size() > 1) {
+        std::vector<QRegion> pairs;
+        pairs.reserve((parts.size() + 1) / 2);
+        for (std::size_t i = 0; i < parts.size(); i += 2) {
+            pairs.push_back(i + 1 < parts.size() ? parts[i].united(parts[i + 1])
+                                                 : std::move(parts[i]));
+        }
+        parts = std::move(pairs);
+    }
+    return parts.empty() ? QRegion() : std::move(parts.front());
 }
 
 }  // namespace
@@ -50,18 +66,21 @@ void Surface::Paint(QPainter& painter) {
 // Walks the list as the painting does: whatever is painted in the key colour cuts a hole in
 // what lies below it.
 QRegion Surface::Opaque(tk::Color key) {
-    QRegion opaque;
+    std::vector<QRegion> below;
     for (const tk::PaintItem& item : tk::PaintListOf(form_, tk::PaintScope::Surface)) {
         if (item.color != key) {
-            opaque += RegionOf(item);
-        } else if (!opaque.isEmpty()) {
-            QRegion region = RegionOf(item);
-            if (opaque.intersects(region)) {
-                opaque -= region;
-            }
+            below.push_back(RegionOf(item));
+            continue;
         }
+        QRegion opaque = United(std::move(below));
+        below.clear();
+        QRegion region = RegionOf(item);
+        if (opaque.intersects(region)) {
+            opaque -= region;
+        }
+        below.push_back(std::move(opaque));
     }
-    return opaque;
+    return United(std::move(below));
 }
 
 // Rendered once per caption, font and box: the ruler's twenty labels share eleven captions.
@@ -75,6 +94,9 @@ const QRegion& Surface::Glyphs(const tk::PaintItem& text) {
     if (found != glyphs_.end()) {
         return found->second;
     }
+    if (const QRegion* kept = labels_.Outline(id)) {
+        return glyphs_.emplace(std::move(id), *kept).first->second;
+    }
     QImage image(std::max(box.width, 1), std::max(box.height, 1),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -87,6 +109,7 @@ const QRegion& Surface::Glyphs(const tk::PaintItem& text) {
                          ToQString(text.text));
     }
     QRegion glyphs(QBitmap::fromImage(image.createAlphaMask()));
+    labels_.Remember(id, glyphs);
     return glyphs_.emplace(std::move(id), std::move(glyphs)).first->second;
 }
 

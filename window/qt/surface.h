@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "form.h"
+#include "label_cache.h"
 #include "paint_list.h"
 
 class QPainter;
@@ -16,7 +17,7 @@ namespace zumetra::qt {
 // agree to the pixel.
 class Surface {
   public:
-    explicit Surface(const tk::Form& form) : form_(form) {}
+    Surface(const tk::Form& form, LabelCache& labels) : form_(form), labels_(labels) {}
 
     // The form's background and its windowless controls, in stacking order.
     void Paint(QPainter& painter);
@@ -30,6 +31,7 @@ class Surface {
     const QRegion& Glyphs(const tk::PaintItem& text);
 
     const tk::Form& form_;
+    LabelCache& labels_;
     std::unordered_map<std::string, QRegion> glyphs_;
 };
 

@@ -3,9 +3,14 @@
 #include <xcb/xcb.h>
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zumetra::qt {
 namespace {
@@ -16,7 +21,49 @@ bool OnWayland() {
            (session != nullptr && std::string(session) == "wayland");
 }
 
+QtMessageHandler passOn = nullptr;
+std::mutex heldLock;
+// Category and text of each message held back.
+std::vector<std::pair<std::string, QString>> held;
+
+void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const char* category = context.category == nullptr ? "" : context.category;
+    if (type == QtFatalMsg) {
+        std::string problem = X11DisplayProblem();
+        if (problem.empty()) {
+            std::lock_guard lock(heldLock);
+            for (const auto& [from, text] : held) {
+                std::fprintf(stderr, "%s: %s\n", from.c_str(), qUtf8Printable(text));
+            }
+            problem = "zumetra: " + message.toStdString();
+        }
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    if (std::string_view(category).starts_with("qt.qpa")) {
+        std::lock_guard lock(heldLock);
+        held.emplace_back(category, message);
+        return;
+    }
+    passOn(type, context, message);
+}
+
 }  // namespace
+
+QtStartWatch::QtStartWatch() {
+    passOn = qInstallMessageHandler(WatchStart);
+}
+
+QtStartWatch::~QtStartWatch() {
+    qInstallMessageHandler(passOn);
+    std::lock_guard lock(heldLock);
+    for (const auto& [category, text] : held) {
+        QMessageLogContext context(nullptr, 0, nullptr, category.c_str());
+        passOn(QtWarningMsg, context, text);
+    }
+    held.clear();
+}
 
 void PrepareQtEnvironment() {
     // Wayland lets no client place itself or stay on top, whatever platform the session

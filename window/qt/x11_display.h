@@ -13,4 +13,17 @@ void PrepareQtEnvironment();
 // when the display can be reached.
 std::string X11DisplayProblem();
 
+// While it lives, around the making of the QApplication: should Qt fail to start, the program
+// ends with status 1 and one line saying what stands in the way, most often the display,
+// instead of Qt's abort. Qt's platform messages are held back meanwhile, and passed on once
+// the application is made. The display is only probed when Qt fails, so that a start pays no
+// second connection for it.
+class QtStartWatch {
+  public:
+    QtStartWatch();
+    ~QtStartWatch();
+    QtStartWatch(const QtStartWatch&) = delete;
+    QtStartWatch& operator=(const QtStartWatch&) = delete;
+};
+
 }  // namespace zumetra::qt

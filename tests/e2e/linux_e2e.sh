@@ -237,6 +237,42 @@ ended_with 0 >/dev/null
 # shellcheck source=tests/e2e/linux_settings_e2e.sh
 source "$repo/tests/e2e/linux_settings_e2e.sh"
 
+# --- Fifth run: the label cache. The first start renders the labels and keeps them; the next
+# draws them from the cache and reads no font until the pointer comes over the ruler; a damaged
+# cache only costs the time to render them again. ---
+run5="$work/run5"
+as_user_dir "$run5"
+fonts_loaded() {  # the ruler has mapped fontconfig's caches or a font file
+    grep -qE '\.cache-[0-9]+$|\.(ttf|ttc|otf|pfb)$' "/proc/$(xdotool getwindowpid "$ruler")/maps"
+}
+xdotool mousemove 300 300
+start_ruler "$run5"
+sleep 1.5
+last=uncached
+shot $last
+kill "$ruler_pid"
+ended_with 0 >/dev/null
+check "the first start leaves the label cache" test -s "$run5/.cache/zumetra/labels"
+start_ruler "$run5"
+last=cached
+shot $last
+check "a start from the cache shows the ruler pixel for pixel as the first" \
+    same_area uncached 0 0 $width $height
+check "a start from the cache has loaded no font" not fonts_loaded
+xdotool mousemove "$grab_x" "$grab_y"
+sleep 1
+check "the pointer over the ruler has the fonts loaded" fonts_loaded
+kill "$ruler_pid"
+ended_with 0 >/dev/null
+printf 'zumetra-labels 1\nnot a cache\n' >"$run5/.cache/zumetra/labels"
+xdotool mousemove 300 300
+start_ruler "$run5"
+last=damaged-cache
+shot $last
+check "a damaged cache gives the same ruler" same_area uncached 0 0 $width $height
+kill "$ruler_pid"
+ended_with 0 >/dev/null
+
 # --- No X display: one line saying what is missing, a plain failure, no abort. ---
 no_display() {  # no_display EXPECTED-TEXT ENVIRONMENT...
     local expected=$1 status=0

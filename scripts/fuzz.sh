@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the settings-reader fuzzer with clang and runs it for a bounded time.
-# Usage: scripts/fuzz.sh [seconds]   (default 60). Exits non-zero when the fuzzer finds a fault.
+# Builds the fuzzers of the two readers of files from outside, the settings file's and the label
+# cache's, with clang and runs each for a bounded time.
+# Usage: scripts/fuzz.sh [seconds]   (default 60, for each). Exits non-zero when a fuzzer finds a
+# fault.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -10,22 +12,29 @@ build="$root/build-fuzz"
 "$root/scripts/deps.sh" build fuzz
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_FUZZ=ON -DZUMETRA_BUILD_TESTS=ON \
   -DZUMETRA_WERROR="${ZUMETRA_WERROR:-OFF}" >/dev/null
-cmake --build "$build" --target settings_reader_fuzz
+cmake --build "$build" --target settings_reader_fuzz label_cache_fuzz
 
-# Fresh working corpus each run, seeded from the sample files; crashes land in artifacts/.
-work="$build/fuzz-run"
-rm -rf "$work"
-mkdir -p "$work/corpus" "$work/artifacts"
-if "$build/tests/settings_reader_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -dict="$root/tests/fuzz/settings.dict" \
-    -artifact_prefix="$work/artifacts/" \
-    "$work/corpus" "$root/tests/fuzz/corpus" >"$work/log" 2>&1; then
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
-  echo "settings_reader_fuzz: ${runs:-?} inputs in ${seconds}s, no fault"
-  echo "1 passed, 0 failed"
-else
-  tail -n 40 "$work/log"
-  echo "settings_reader_fuzz: fault found; inputs in $work/artifacts/"
-  echo "0 passed, 1 failed"
-  exit 1
-fi
+passed=0 failed=0
+# fuzz NAME SEED-CORPUS [OPTION...]: a fresh working corpus each run, seeded from the samples;
+# crashes land in artifacts/.
+fuzz() {
+  local name=$1 seeds=$2 work="$build/fuzz-run/$1"
+  shift 2
+  rm -rf "$work"
+  mkdir -p "$work/corpus" "$work/artifacts"
+  if "$build/tests/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$@" \
+      "$work/corpus" "$seeds" >"$work/log" 2>&1; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
+    echo "$name: ${runs:-?} inputs in ${seconds}s, no fault"
+    passed=$((passed + 1))
+  else
+    tail -n 40 "$work/log"
+    echo "$name: fault found; inputs in $work/artifacts/"
+    failed=$((failed + 1))
+  fi
+}
+fuzz settings_reader_fuzz "$root/tests/fuzz/corpus" -dict="$root/tests/fuzz/settings.dict"
+fuzz label_cache_fuzz "$root/tests/fuzz/label_cache_corpus"
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]

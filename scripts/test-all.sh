@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit and handler suites, the sanitizer build, the
-# settings-reader fuzzer, the Linux program end to end (also under the window managers and
-# compositors of the common desktops), the Windows build under Wine, and the Debian package and
-# the Windows zip.
+# fuzzers of the settings and label-cache readers, the Linux program end to end (also under the
+# window managers and compositors of the common desktops), the Windows build under Wine, and the
+# Debian package and the Windows zip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -22,6 +22,6 @@ tests/e2e/linux_e2e.sh build/window/qt/zumetra
 tests/e2e/monitors_e2e.sh build/window/qt/zumetra
 tests/e2e/desktops_e2e.sh build/window/qt/zumetra
 scripts/sanitize.sh
-scripts/fuzz.sh 60
+scripts/fuzz.sh 30
 scripts/test-windows.sh
 scripts/test-packages.sh

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real zumetra on a virtual X display, driven and looked at as a user would: pixels of
 # screenshots against the ruler's geometry, clicks, a drag, the context menu by its access
-# keys, the spacing bar, the version box, and the settings file written at exit.
+# keys, the spacing bar, the version box, the settings file written at exit, and the label cache.
 # Usage: tests/e2e/linux_e2e.sh PATH/TO/zumetra   (builds nothing; runs as a plain user)
 set -uo pipefail
 
@@ -250,7 +250,7 @@ start_ruler "$run5"
 sleep 1.5
 last=uncached
 shot $last
-kill "$ruler_pid"
+kill -s TERM "$(xdotool getwindowpid "$ruler")"
 ended_with 0 >/dev/null
 check "the first start leaves the label cache" test -s "$run5/.cache/zumetra/labels"
 start_ruler "$run5"
@@ -262,7 +262,7 @@ check "a start from the cache has loaded no font" not fonts_loaded
 xdotool mousemove "$grab_x" "$grab_y"
 sleep 1
 check "the pointer over the ruler has the fonts loaded" fonts_loaded
-kill "$ruler_pid"
+kill -s TERM "$(xdotool getwindowpid "$ruler")"
 ended_with 0 >/dev/null
 printf 'zumetra-labels 1\nnot a cache\n' >"$run5/.cache/zumetra/labels"
 xdotool mousemove 300 300
@@ -270,7 +270,7 @@ start_ruler "$run5"
 last=damaged-cache
 shot $last
 check "a damaged cache gives the same ruler" same_area uncached 0 0 $width $height
-kill "$ruler_pid"
+kill -s TERM "$(xdotool getwindowpid "$ruler")"
 ended_with 0 >/dev/null
 
 # --- No X display: one line saying what is missing, a plain failure, no abort. ---

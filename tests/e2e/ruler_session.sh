@@ -49,11 +49,19 @@ ruler_wrapper=()  # a command the ruler runs under, as its user
 start_ruler() {
     local dir=$1
     shift
+    # The new ruler's window, not one of an earlier ruler the server has not yet taken away.
+    local earlier
+    earlier=$(xdotool search --onlyvisible --class zumetra 2>/dev/null)
     (cd "$dir" && exec "${runner[@]}" "${ruler_wrapper[@]}" env HOME="$dir" XDG_RUNTIME_DIR="$work/runtime" "$@" "$work/zumetra") \
         >>"$work/zumetra.log" 2>&1 &
     ruler_pid=$!
     pids+=("$ruler_pid")
-    ruler=$(timeout 10 xdotool search --sync --onlyvisible --class zumetra | head -1)
+    ruler=
+    for _ in $(seq 100); do
+        ruler=$(xdotool search --onlyvisible --class zumetra 2>/dev/null | grep -vxF "$earlier" | head -1)
+        [[ -n $ruler ]] && break
+        sleep 0.1
+    done
     sleep 0.5
 }
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace zumetra::qt {
@@ -23,8 +22,12 @@ bool OnWayland() {
 
 QtMessageHandler passOn = nullptr;
 std::mutex heldLock;
-// Category and text of each message held back.
-std::vector<std::pair<std::string, QString>> held;
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+std::vector<HeldMessage> held;
 
 void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const char* category = context.category == nullptr ? "" : context.category;
@@ -32,8 +35,9 @@ void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString
         std::string problem = X11DisplayProblem();
         if (problem.empty()) {
             std::lock_guard lock(heldLock);
-            for (const auto& [from, text] : held) {
-                std::fprintf(stderr, "%s: %s\n", from.c_str(), qUtf8Printable(text));
+            for (const HeldMessage& earlier : held) {
+                std::fprintf(stderr, "%s: %s\n", earlier.category.c_str(),
+                             qUtf8Printable(earlier.text));
             }
             problem = "zumetra: " + message.toStdString();
         }
@@ -43,7 +47,7 @@ void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString
     }
     if (std::string_view(category).starts_with("qt.qpa")) {
         std::lock_guard lock(heldLock);
-        held.emplace_back(category, message);
+        held.push_back({type, category, message});
         return;
     }
     passOn(type, context, message);
@@ -58,9 +62,9 @@ QtStartWatch::QtStartWatch() {
 QtStartWatch::~QtStartWatch() {
     qInstallMessageHandler(passOn);
     std::lock_guard lock(heldLock);
-    for (const auto& [category, text] : held) {
-        QMessageLogContext context(nullptr, 0, nullptr, category.c_str());
-        passOn(QtWarningMsg, context, text);
+    for (const HeldMessage& message : held) {
+        QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        passOn(message.type, context, message.text);
     }
     held.clear();
 }

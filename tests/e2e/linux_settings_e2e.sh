@@ -32,9 +32,9 @@ log_says_why() {  # log_says_why [LINE]: the ruler's last lines on standard erro
 no_temporary_left() { [[ $(find "$1" -name '*.tmp' | wc -l) -eq 0 ]]; }
 
 # --- Each signal ends the program the way the exit command does. As started from a
-# terminal: a job started in the background of a script ignores SIGINT, and the ruler leaves
-# an ignored signal ignored.
-ruler_wrapper=(env --default-signal=INT)
+# terminal: a job started in the background of a script ignores SIGINT, a script run under
+# nohup SIGHUP too, and the ruler leaves an ignored signal ignored.
+ruler_wrapper=(env --default-signal=INT,HUP)
 for signal in TERM HUP INT; do
     dir=$(settings_dir "signal-$signal")
     start_ruler "$dir"

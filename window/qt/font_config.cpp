@@ -51,8 +51,9 @@ class OnFirstInput : public QObject {
 
 FontReader::FontReader(std::filesystem::path labelFile)
     : thread_([this, file = std::move(labelFile)] {
-          labels_ = file.empty() ? LabelCache() : LabelCache(file);
-          warm_ = labels_.Warm();
+          ahead_.labels = file.empty() ? LabelCache() : LabelCache(file);
+          ahead_.xftResources = XftResourcesOfDisplay();
+          warm_ = ahead_.labels.Warm();
           labelsRead_.count_down();
           if (warm_) {
               fontsWanted_.wait();
@@ -81,13 +82,13 @@ void FontReader::ApplicationMade() {
     }
 }
 
-LabelCache FontReader::TakeLabels() {
+FontReader::ReadAhead FontReader::TakeReadAhead() {
     labelsRead_.wait();
     if (warm_ && !wanted_) {
         startOnInput_ = std::make_unique<OnFirstInput>([this] { WantFonts(); });
         qApp->installEventFilter(startOnInput_.get());
     }
-    return std::move(labels_);
+    return std::move(ahead_);
 }
 
 void FontReader::WantFonts() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <latch>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "label_cache.h"
@@ -26,15 +27,20 @@ class FontReader {
     FontReader& operator=(const FontReader&) = delete;
 
     void ApplicationMade();
-    // The label cache, once read; once only.
-    LabelCache TakeLabels();
+    // What the thread read first: the label cache, and the display's Xft resources for its
+    // stamp. Once only.
+    struct ReadAhead {
+        LabelCache labels;
+        std::string xftResources;
+    };
+    ReadAhead TakeReadAhead();
     // Before the QApplication goes.
     void Wait();
 
   private:
     void WantFonts();
 
-    LabelCache labels_;
+    ReadAhead ahead_;
     bool warm_ = false;
     std::latch labelsRead_{1};
     std::latch applicationMade_{1};

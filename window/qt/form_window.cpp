@@ -62,6 +62,7 @@ FormWindow::FormWindow(tk::Form& form, LabelCache& labels)
         // draws no shadow around such a window, where around a shaped one it would blur every
         // tick.
         setAttribute(Qt::WA_TranslucentBackground);
+        noShadow_.emplace();
     }
     setModal(false);
     if (form.Icon != nullptr) {
@@ -138,7 +139,7 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::ShowNow() {
     if (IsUnmanaged(form_.WindowKind())) {
-        DrawNoShadow(*this);
+        noShadow_->Apply(*this);
     } else if (!form_.ShowInTaskbar) {
         KeepOffTaskbar(*this);
     }

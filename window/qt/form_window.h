@@ -8,6 +8,7 @@
 #include "child_widgets.h"
 #include "form.h"
 #include "surface.h"
+#include "x11_shadow.h"
 #include "x11_stacking.h"
 
 namespace zumetra::qt {
@@ -65,6 +66,7 @@ class FormWindow : public QDialog {
     Surface surface_;
     std::optional<ChildWidgets> children_;
     std::unique_ptr<X11StaysAbove> staysAbove_;
+    std::optional<X11NoShadow> noShadow_;
     bool syncPending_ = false;
     QRegion shape_;
 };

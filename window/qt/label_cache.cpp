@@ -104,8 +104,7 @@ std::optional<QRegion> BandedRegion(const std::vector<std::array<int, 4>>& recta
 }
 
 // Xft.dpi, Xft.hintstyle and the like, as the display's resource database holds them.
-std::string XftResources() {
-    xcb_connection_t* connection = X11Connection();
+std::string XftResourcesOn(xcb_connection_t* connection) {
     if (connection == nullptr) {
         return {};
     }
@@ -262,12 +261,20 @@ void LabelCache::Save() {
     }
 }
 
-std::string CurrentLabelStamp() {
+std::string XftResourcesOfDisplay() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    std::string resources =
+        xcb_connection_has_error(connection) != 0 ? std::string() : XftResourcesOn(connection);
+    xcb_disconnect(connection);
+    return resources;
+}
+
+std::string CurrentLabelStamp(std::optional<std::string> xftResources) {
     std::string stamp = std::string("Qt ") + qVersion();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         stamp += "\ndpi " + std::to_string(screen->logicalDotsPerInch());
     }
-    stamp += '\n' + XftResources();
+    stamp += '\n' + (xftResources ? *xftResources : XftResourcesOn(X11Connection()));
     for (const char* name :
          {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "FONTCONFIG_FILE", "FONTCONFIG_PATH",
           "FONTCONFIG_SYSROOT", "LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE"}) {

@@ -54,8 +54,12 @@ class LabelCache {
     bool changed_ = false;
 };
 
-// What, besides files, the entries depend on: Qt, the screen's DPI, the X resources that
-// set how fonts are rendered, and the environment fontconfig reads. Needs the application.
-std::string CurrentLabelStamp();
+// The display's X resources that set how fonts are rendered (Xft.*), asked on a connection of
+// its own, so that a thread can ask them while the application connects.
+std::string XftResourcesOfDisplay();
+// What, besides files, the entries depend on: Qt, the screen's DPI, the X resources that set
+// how fonts are rendered (asked on the application's connection unless given), and the
+// environment fontconfig reads. Needs the application.
+std::string CurrentLabelStamp(std::optional<std::string> xftResources = std::nullopt);
 
 }  // namespace zumetra::qt

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
     }
-    zumetra::qt::QtPlatform platform(fonts.TakeLabels());
+    auto [labels, xftResources] = fonts.TakeReadAhead();
+    zumetra::qt::QtPlatform platform(std::move(labels), std::move(xftResources));
     zumetra::Program program(platform);
     program.Start();
     zumetra::qt::OutsideEndings endings(program.form1());

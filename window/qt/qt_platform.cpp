@@ -41,13 +41,13 @@ float TwipsPerPixelOf(const QScreen& screen) {
 
 }  // namespace
 
-QtPlatform::QtPlatform(LabelCache labels)
+QtPlatform::QtPlatform(LabelCache labels, std::optional<std::string> xftResources)
     : endProgram([](int status) {
           std::fflush(nullptr);
           std::_Exit(status);
       }),
       labels_(std::move(labels)) {
-    labels_.Expect(CurrentLabelStamp());
+    labels_.Expect(CurrentLabelStamp(std::move(xftResources)));
     // Once the start and its first paint are done.
     labels_.changed = [this] {
         QTimer::singleShot(kLabelSaveDelayMs, this, [this] { labels_.Save(); });

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QScreen>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -16,8 +17,9 @@ class FormWindow;
 // The toolkit on Qt 6 Widgets. Needs a QApplication; realises any form as a FormWindow.
 class QtPlatform : public QObject, public tk::Platform {
   public:
-    // Labels from the cache, if one is given.
-    explicit QtPlatform(LabelCache labels = {});
+    // Labels from the cache, if one is given, and the display's Xft resources if read already.
+    explicit QtPlatform(LabelCache labels = {},
+                        std::optional<std::string> xftResources = std::nullopt);
     ~QtPlatform() override;
 
     tk::PixelSize ScreenPixels() override;

@@ -1,12 +1,25 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
 class QWidget;
 
 namespace zumetra::qt {
 
 // Asks picom, which shadows even the windows no window manager manages, to draw no shadow
-// around this one: around a screen-sized window a shadow dims the whole desktop. Before the
-// window is mapped; does nothing off X11.
-void DrawNoShadow(QWidget& window);
+// around a window: around a screen-sized window a shadow dims the whole desktop. The property's
+// name is looked up when this is made, and its answer taken at the first Apply, so that the
+// start does not wait for the round trip. Does nothing off X11.
+class X11NoShadow {
+  public:
+    X11NoShadow();
+    // Before the window is mapped.
+    void Apply(QWidget& window);
+
+  private:
+    xcb_connection_t* connection_ = nullptr;
+    xcb_intern_atom_cookie_t asked_{};
+    xcb_atom_t noShadow_ = XCB_ATOM_NONE;
+};
 
 }  // namespace zumetra::qt

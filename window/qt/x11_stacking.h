@@ -1,10 +1,11 @@
 #pragma once
 
+#include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
 
 class QWidget;
-struct xcb_connection_t;
 
 namespace zumetra::qt {
 
@@ -23,6 +24,7 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
+    void Watch(xcb_get_window_attributes_cookie_t asked);
     // Once per turn of the event loop, however many windows were restacked in it.
     void Schedule();
     void Restack();
@@ -31,6 +33,8 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     bool scheduled_ = false;
+    unsigned int pending_ = 0;
+    bool watching_ = false;
 };
 
 }  // namespace zumetra::qt

@@ -1,11 +1,9 @@
 #include "settings_file.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 
 #include "durable_file.h"
+#include "file_start.h"
 #include "settings_text.h"
 
 namespace zumetra::model {
@@ -18,11 +16,6 @@ const fs::path& SettingsPath() {
     return path;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 }  // namespace
 
 bool SettingsFileExists() {
@@ -31,22 +24,7 @@ bool SettingsFileExists() {
 }
 
 std::optional<std::string> ReadSettingsFile() {
-    File file(std::fopen(SettingsPath().string().c_str(), "rb"));
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    std::size_t got;
-    while (text.size() < kSettingsReadLimit &&
-           (got = std::fread(buffer, 1, std::min(sizeof buffer, kSettingsReadLimit - text.size()),
-                             file.get())) > 0) {
-        text.append(buffer, got);
-    }
-    if (std::ferror(file.get())) {
-        return std::nullopt;
-    }
-    return text;
+    return storage::ReadFileStart(SettingsPath(), kSettingsReadLimit);
 }
 
 std::error_code WriteSettingsFile(const std::string& text) {

@@ -53,9 +53,9 @@ FontReader::FontReader(std::filesystem::path labelFile)
     : thread_([this, file = std::move(labelFile)] {
           ahead_.labels = file.empty() ? LabelCache() : LabelCache(file);
           ahead_.xftResources = XftResourcesOfDisplay();
-          warm_ = ahead_.labels.Warm();
+          bool warm = ahead_.labels.Warm();
           labelsRead_.count_down();
-          if (warm_) {
+          if (warm) {
               fontsWanted_.wait();
           }
           if (ending_) {
@@ -84,7 +84,7 @@ void FontReader::ApplicationMade() {
 
 FontReader::ReadAhead FontReader::TakeReadAhead() {
     labelsRead_.wait();
-    if (warm_ && !wanted_) {
+    if (ahead_.labels.Warm() && !wanted_) {
         startOnInput_ = std::make_unique<OnFirstInput>([this] { WantFonts(); });
         qApp->installEventFilter(startOnInput_.get());
     }

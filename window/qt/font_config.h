@@ -41,7 +41,6 @@ class FontReader {
     void WantFonts();
 
     ReadAhead ahead_;
-    bool warm_ = false;
     std::latch labelsRead_{1};
     std::latch applicationMade_{1};
     std::latch fontsWanted_{1};

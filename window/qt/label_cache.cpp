@@ -2,16 +2,16 @@
 
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QScreen>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <vector>
 
+#include "durable_file.h"
+#include "file_start.h"
 #include "x11_xcb.h"
 
 namespace zumetra::qt {
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Far above a real cache, which holds some tens of kilobytes.
-constexpr std::uintmax_t kLargestFile = 4 << 20;
+constexpr std::size_t kLargestFile = 4 << 20;
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -67,11 +67,12 @@ std::set<std::string> InputFiles() {
     if (dataHome.empty() && !home.empty()) {
         dataHome = home + "/.local/share";
     }
-    for (const std::string& path : {configHome + "/fontconfig", configHome + "/fontconfig/conf.d",
-                                    configHome + "/fontconfig/fonts.conf", dataHome + "/fonts"}) {
-        if (path.front() == '/') {
-            paths.insert(path);
-        }
+    if (!configHome.empty()) {
+        paths.insert({configHome + "/fontconfig", configHome + "/fontconfig/conf.d",
+                      configHome + "/fontconfig/fonts.conf"});
+    }
+    if (!dataHome.empty()) {
+        paths.insert(dataHome + "/fonts");
     }
     if (!home.empty()) {
         paths.insert({home + "/.fonts", home + "/.fonts.conf", home + "/.fonts.conf.d"});
@@ -133,16 +134,11 @@ std::string XftResourcesOn(xcb_connection_t* connection) {
 }  // namespace
 
 LabelCache::LabelCache(fs::path file) : file_(std::move(file)) {
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(file_, error);
-    if (error || size > kLargestFile) {
+    std::optional<std::string> text = storage::ReadFileStart(file_, kLargestFile + 1);
+    if (!text || text->size() > kLargestFile) {
         return;
     }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(file_, std::ios::binary);
-    in.read(text.data(), static_cast<std::streamsize>(size));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    std::optional<CachedLabels> labels = ParseCachedLabels(text);
+    std::optional<CachedLabels> labels = ParseCachedLabels(*text);
     if (!labels) {
         return;
     }
@@ -242,23 +238,10 @@ void LabelCache::Save() {
             rectangles.push_back({r.x(), r.y(), r.width(), r.height()});
         }
     }
-    std::error_code error;
-    fs::create_directories(file_.parent_path(), error);
-    // Renamed over the old one whole, so that a run beside this one never reads half a file.
-    fs::path written = file_;
-    written += ".new" + std::to_string(::getpid());
-    {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
-        out << CachedLabelsText(labels);
-        if (!out.flush()) {
-            fs::remove(written, error);
-            return;
-        }
-    }
-    fs::rename(written, file_, error);
-    if (error) {
-        fs::remove(written, error);
-    }
+    std::error_code ignored;
+    fs::create_directories(file_.parent_path(), ignored);
+    // Whole, so that a run beside this one never reads half a file.
+    storage::WriteDurably(file_, CachedLabelsText(labels));
 }
 
 std::string XftResourcesOfDisplay() {

@@ -3,9 +3,11 @@
 #include <QBitmap>
 #include <QImage>
 #include <QPainter>
+#include <optional>
 #include <vector>
 
 #include "qt_convert.h"
+#include "rectangles.h"
 
 namespace zumetra::qt {
 namespace {
@@ -16,38 +18,26 @@ QRect ToQRect(const tk::PixelRect& r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
 
-// Unites the regions pairwise, as a merge sort merges: each rectangle takes part in a few
-// unions, where adding one region after another would carry it through every later one.
-QRegion United(std::vector<QRegion> parts) {
-    while (parts.size() > 1) {
-        std::vector<QRegion> pairs;
-        pairs.reserve((parts.size() + 1) / 2);
-        for (std::size_t i = 0; i < parts.size(); i += 2) {
-            pairs.push_back(i + 1 < parts.size() ? parts[i].united(parts[i + 1])
-                                                 : std::move(parts[i]));
-        }
-        parts = std::move(pairs);
-    }
-    return parts.empty() ? QRegion() : std::move(parts.front());
-}
-
 }  // namespace
 
-QRegion Surface::RegionOf(const tk::PaintItem& item) {
+void Surface::AddRectsOf(const tk::PaintItem& item, std::vector<QRect>& rects) {
     QRect rect = ToQRect(item.rect);
     switch (item.kind) {
-        case Kind::Ring: {
-            int w = item.ringWidth;
-            return QRegion(rect).subtracted(QRegion(rect.adjusted(w, w, -w, -w)));
-        }
+        case Kind::Ring:
+            AddRing(rect, item.ringWidth, rects);
+            return;
         case Kind::Text:
-            return Glyphs(item).translated(rect.topLeft());
+            for (const QRect& r : Glyphs(item)) {
+                rects.push_back(r.translated(rect.topLeft()));
+            }
+            return;
         default:
-            return QRegion(rect);
+            rects.push_back(rect);
     }
 }
 
 void Surface::Paint(QPainter& painter) {
+    std::vector<QRect> rects;
     for (const tk::PaintItem& item : tk::PaintListOf(form_, tk::PaintScope::Surface)) {
         QColor color = ToQColor(item.color);
         if (item.control == nullptr) {
@@ -56,7 +46,9 @@ void Surface::Paint(QPainter& painter) {
         } else if (item.kind == Kind::Fill) {
             painter.fillRect(ToQRect(item.rect), color);
         } else {
-            for (const QRect& r : RegionOf(item)) {
+            rects.clear();
+            AddRectsOf(item, rects);
+            for (const QRect& r : rects) {
                 painter.fillRect(r, color);
             }
         }
@@ -64,23 +56,43 @@ void Surface::Paint(QPainter& painter) {
 }
 
 // Walks the list as the painting does: whatever is painted in the key colour cuts a hole in
-// what lies below it.
+// what lies below it. What lies below stays a heap of rectangles, a hole cut only out of those
+// it touches, and becomes a region once, at the end.
 QRegion Surface::Opaque(tk::Color key) {
-    std::vector<QRegion> below;
+    std::vector<QRect> below;
+    std::vector<QRect> hole;
     for (const tk::PaintItem& item : tk::PaintListOf(form_, tk::PaintScope::Surface)) {
         if (item.color != key) {
-            below.push_back(RegionOf(item));
+            AddRectsOf(item, below);
             continue;
         }
-        QRegion opaque = United(std::move(below));
-        below.clear();
-        QRegion region = RegionOf(item);
-        if (opaque.intersects(region)) {
-            opaque -= region;
-        }
-        below.push_back(std::move(opaque));
+        hole.clear();
+        AddRectsOf(item, hole);
+        CutOut(below, hole);
     }
-    return United(std::move(below));
+    return UnionOf(std::move(below));
+}
+
+// A rectangle the hole touches gives way to what is left of it, added at the end; the empty
+// rectangle left in its place counts for nothing.
+void Surface::CutOut(std::vector<QRect>& rects, const std::vector<QRect>& hole) {
+    QRect bounds;
+    for (const QRect& r : hole) {
+        bounds |= r;
+    }
+    std::optional<QRegion> cut;
+    const std::size_t count = rects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!rects[i].intersects(bounds)) {
+            continue;
+        }
+        if (!cut) {
+            cut = UnionOf(hole);
+        }
+        QRegion rest = QRegion(rects[i]).subtracted(*cut);
+        rects[i] = QRect();
+        rects.insert(rects.end(), rest.begin(), rest.end());
+    }
 }
 
 // Rendered once per caption, font and box: the ruler's twenty labels share eleven captions.

@@ -3,6 +3,7 @@
 #include <QRegion>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "form.h"
 #include "label_cache.h"
@@ -25,8 +26,10 @@ class Surface {
     QRegion Opaque(tk::Color key);
 
   private:
-    // The pixels an item covers: its rectangle, its ring or its glyphs.
-    QRegion RegionOf(const tk::PaintItem& item);
+    // The pixels an item covers, added as rectangles: its rectangle, its ring's four sides or
+    // its glyphs.
+    void AddRectsOf(const tk::PaintItem& item, std::vector<QRect>& rects);
+    static void CutOut(std::vector<QRect>& rects, const std::vector<QRect>& hole);
     // The pixels a text covers, relative to its rectangle's top-left corner.
     const QRegion& Glyphs(const tk::PaintItem& text);
 

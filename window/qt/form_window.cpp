@@ -65,7 +65,8 @@ FormWindow::FormWindow(tk::Form& form, LabelCache& labels)
         noShadow_.emplace();
     }
     setModal(false);
-    if (form.Icon != nullptr) {
+    // No window manager, taskbar or switcher shows the icon of a window it does not manage.
+    if (form.Icon != nullptr && !IsUnmanaged(form.WindowKind())) {
         setWindowIcon(QPixmap::fromImage(ToQImage(*form.Icon)));
     }
     tk::PixelRect window = form.WindowPixels();

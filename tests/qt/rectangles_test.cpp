@@ -1,12 +1,13 @@
 // The surface's heaps of rectangles against Qt's own regions: the union rectangle for
 // rectangle, since the outline sent to the X server must be the same region in the same fewest
-// rectangles, and the ring pixel for pixel.
+// rectangles, the cut and the ring pixel for pixel.
 #include <QTest>
 #include <random>
 
 #include "rectangles.h"
 
 using zumetra::qt::AddRing;
+using zumetra::qt::CutOut;
 using zumetra::qt::UnionOf;
 
 namespace {
@@ -17,6 +18,17 @@ QRegion UnitedOneByOne(const std::vector<QRect>& rects) {
         region += r;
     }
     return region;
+}
+
+std::vector<QRect> RandomRects(std::mt19937& random, int most, int largest) {
+    std::uniform_int_distribution<int> count(1, most);
+    std::uniform_int_distribution<int> place(-20, 80);
+    std::uniform_int_distribution<int> size(0, largest);
+    std::vector<QRect> rects(static_cast<std::size_t>(count(random)));
+    for (QRect& r : rects) {
+        r = QRect(place(random), place(random), size(random), size(random));
+    }
+    return rects;
 }
 
 QString Describe(const QRegion& region) {
@@ -60,13 +72,7 @@ class RectanglesTest : public QObject {
     void sameAsUnitingOneByOneForRandomSets() {
         std::mt19937 random(20261220);
         for (int round = 0; round < 300; ++round) {
-            std::uniform_int_distribution<int> count(1, 120);
-            std::uniform_int_distribution<int> place(-20, 80);
-            std::uniform_int_distribution<int> size(0, round % 3 == 0 ? 40 : 6);
-            std::vector<QRect> rects(static_cast<std::size_t>(count(random)));
-            for (QRect& r : rects) {
-                r = QRect(place(random), place(random), size(random), size(random));
-            }
+            std::vector<QRect> rects = RandomRects(random, 120, round % 3 == 0 ? 40 : 6);
             QRegion expected = UnitedOneByOne(rects);
             QRegion swept = UnionOf(rects);
             QVERIFY2(swept == expected && swept.rectCount() == expected.rectCount(),
@@ -74,6 +80,18 @@ class RectanglesTest : public QObject {
                                     .arg(round)
                                     .arg(swept.rectCount())
                                     .arg(expected.rectCount())));
+        }
+    }
+
+    // A heap of ticks and glyph rows less a label's box, or less a few scattered holes.
+    void cutOutIsTheHeapLessTheHole() {
+        std::mt19937 random(20261221);
+        for (int round = 0; round < 200; ++round) {
+            std::vector<QRect> rects = RandomRects(random, 80, round % 3 == 0 ? 40 : 6);
+            std::vector<QRect> hole = RandomRects(random, round % 2 == 0 ? 1 : 6, 30);
+            QRegion expected = UnitedOneByOne(rects).subtracted(UnitedOneByOne(hole));
+            CutOut(rects, hole);
+            QVERIFY2(UnionOf(rects) == expected, qPrintable(QString("round %1").arg(round)));
         }
     }
 

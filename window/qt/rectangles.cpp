@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <utility>
 
 namespace zumetra::qt {
@@ -80,6 +81,28 @@ QRegion UnionOf(std::vector<QRect> rects) {
     QRegion region;
     region.setRects(banded.data(), static_cast<int>(banded.size()));
     return region;
+}
+
+// What is left of a cut rectangle goes at the end; the empty rectangle left in its place counts
+// for nothing.
+void CutOut(std::vector<QRect>& rects, const std::vector<QRect>& hole) {
+    QRect bounds;
+    for (const QRect& r : hole) {
+        bounds |= r;
+    }
+    std::optional<QRegion> cut;
+    const std::size_t count = rects.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!rects[i].intersects(bounds)) {
+            continue;
+        }
+        if (!cut) {
+            cut = UnionOf(hole);
+        }
+        QRegion rest = QRegion(rects[i]).subtracted(*cut);
+        rects[i] = QRect();
+        rects.insert(rects.end(), rest.begin(), rest.end());
+    }
 }
 
 void AddRing(const QRect& rect, int width, std::vector<QRect>& rects) {

@@ -13,6 +13,10 @@ namespace zumetra::qt {
 // region as uniting them one by one, without building every region in between.
 QRegion UnionOf(std::vector<QRect> rects);
 
+// The heap less the hole: only the rectangles the hole touches are cut, each giving way to
+// what is left of it.
+void CutOut(std::vector<QRect>& rects, const std::vector<QRect>& hole);
+
 // The ring of the given width just inside a rectangle, as up to four rectangles; a width of
 // half the rectangle or more fills it.
 void AddRing(const QRect& rect, int width, std::vector<QRect>& rects);

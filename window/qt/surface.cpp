@@ -3,7 +3,6 @@
 #include <QBitmap>
 #include <QImage>
 #include <QPainter>
-#include <optional>
 #include <vector>
 
 #include "qt_convert.h"
@@ -71,28 +70,6 @@ QRegion Surface::Opaque(tk::Color key) {
         CutOut(below, hole);
     }
     return UnionOf(std::move(below));
-}
-
-// A rectangle the hole touches gives way to what is left of it, added at the end; the empty
-// rectangle left in its place counts for nothing.
-void Surface::CutOut(std::vector<QRect>& rects, const std::vector<QRect>& hole) {
-    QRect bounds;
-    for (const QRect& r : hole) {
-        bounds |= r;
-    }
-    std::optional<QRegion> cut;
-    const std::size_t count = rects.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!rects[i].intersects(bounds)) {
-            continue;
-        }
-        if (!cut) {
-            cut = UnionOf(hole);
-        }
-        QRegion rest = QRegion(rects[i]).subtracted(*cut);
-        rects[i] = QRect();
-        rects.insert(rects.end(), rest.begin(), rest.end());
-    }
 }
 
 // Rendered once per caption, font and box: the ruler's twenty labels share eleven captions.

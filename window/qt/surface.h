@@ -29,7 +29,6 @@ class Surface {
     // The pixels an item covers, added as rectangles: its rectangle, its ring's four sides or
     // its glyphs.
     void AddRectsOf(const tk::PaintItem& item, std::vector<QRect>& rects);
-    static void CutOut(std::vector<QRect>& rects, const std::vector<QRect>& hole);
     // The pixels a text covers, relative to its rectangle's top-left corner.
     const QRegion& Glyphs(const tk::PaintItem& text);
 

@@ -19,6 +19,13 @@ X11NoShadow::X11NoShadow() : connection_(X11Connection()) {
     }
 }
 
+// A window gone before its show leaves the answer unclaimed.
+X11NoShadow::~X11NoShadow() {
+    if (connection_ != nullptr && noShadow_ == XCB_ATOM_NONE) {
+        xcb_discard_reply(connection_, asked_.sequence);
+    }
+}
+
 void X11NoShadow::Apply(QWidget& window) {
     if (connection_ == nullptr) {
         return;

@@ -13,6 +13,9 @@ namespace zumetra::qt {
 class X11NoShadow {
   public:
     X11NoShadow();
+    ~X11NoShadow();
+    X11NoShadow(const X11NoShadow&) = delete;
+    X11NoShadow& operator=(const X11NoShadow&) = delete;
     // Before the window is mapped.
     void Apply(QWidget& window);
 

@@ -37,24 +37,23 @@ X11StaysAbove::X11StaysAbove(QWidget& window) : window_(window) {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
     // The root's events as Qt asked for them, answered once the event loop runs: the start
     // does not wait for them, and the raise at the show stacks the window until then.
-    xcb_get_window_attributes_cookie_t asked = xcb_get_window_attributes(connection_, root_);
+    asked_ = xcb_get_window_attributes(connection_, root_);
     xcb_flush(connection_);
-    pending_ = asked.sequence;
     QMetaObject::invokeMethod(
-        &window_, [this, asked] { Watch(asked); }, Qt::QueuedConnection);
+        &window_, [this] { Watch(); }, Qt::QueuedConnection);
 }
 
 X11StaysAbove::~X11StaysAbove() {
     if (watching_) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
     } else if (connection_ != nullptr) {
-        xcb_discard_reply(connection_, pending_);
+        xcb_discard_reply(connection_, asked_.sequence);
     }
 }
 
 // Told of every change among the top-level windows, besides what Qt asked for the root.
-void X11StaysAbove::Watch(xcb_get_window_attributes_cookie_t asked) {
-    auto attributes = Owned(xcb_get_window_attributes_reply(connection_, asked, nullptr));
+void X11StaysAbove::Watch() {
+    auto attributes = Owned(xcb_get_window_attributes_reply(connection_, asked_, nullptr));
     std::uint32_t mask =
         (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);

@@ -24,7 +24,7 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
-    void Watch(xcb_get_window_attributes_cookie_t asked);
+    void Watch();
     // Once per turn of the event loop, however many windows were restacked in it.
     void Schedule();
     void Restack();
@@ -33,7 +33,7 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     bool scheduled_ = false;
-    unsigned int pending_ = 0;
+    xcb_get_window_attributes_cookie_t asked_{};
     bool watching_ = false;
 };
 

@@ -12,7 +12,7 @@ declare -A groups=(
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
   [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
-  [package]="dpkg-dev binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils"
+  [package]="dpkg-dev file binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils"
   [tidy]="clang-tidy"
 )
 

@@ -18,6 +18,11 @@ std::string_view NextLine(std::string_view& text) {
 }  // namespace
 
 std::vector<SettingLine> ParseSettings(std::string_view text) {
+    // Editors that save UTF-8 may put a byte-order mark first.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(kByteOrderMark)) {
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::vector<SettingLine> lines;
     while (!text.empty()) {
         std::string_view line = NextLine(text);

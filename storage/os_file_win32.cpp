@@ -4,12 +4,15 @@
 #include <chrono>
 #include <string>
 
+#include "durable_file.h"
 #include "os_file.h"
+#include "win32_calls.h"
 
 namespace zumetra::storage::os {
 namespace {
 
 using namespace std::chrono_literals;
+using win32::Current;
 
 // The system's own words for an error, in the user's language and, like every text of the
 // program, in UTF-8.
@@ -53,20 +56,29 @@ HANDLE Handle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+bool ReadOnly(const fs::path& path) {
+    DWORD attributes = Current().Attributes(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 // A scanner or an editor holding the file for a moment makes Windows refuse it: try again
-// with growing pauses for at least three seconds before that counts as a failure.
+// with growing pauses for at least three seconds before that counts as a failure. A file
+// marked read-only refuses for good, and says so at once.
 template <class Attempt>
-std::error_code Retried(Attempt attempt) {
+std::error_code Retried(const fs::path& path, Attempt attempt) {
     auto start = std::chrono::steady_clock::now();
     auto pause = 20ms;
     for (;;) {
         DWORD error = attempt() ? ERROR_SUCCESS : GetLastError();
+        if (error == ERROR_ACCESS_DENIED && ReadOnly(path)) {
+            return ErrorCode(ERROR_FILE_READ_ONLY);
+        }
         bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
                     error == ERROR_LOCK_VIOLATION;
         if (!busy || std::chrono::steady_clock::now() - start >= 3s) {
             return error == ERROR_SUCCESS ? std::error_code{} : ErrorCode(error);
         }
-        Sleep(static_cast<DWORD>(pause.count()));
+        Current().Pause(static_cast<DWORD>(pause.count()));
         pause = std::min(pause * 2, std::chrono::milliseconds(500));
     }
 }
@@ -77,9 +89,10 @@ WriteFile::~WriteFile() {
     Close();
 }
 
-std::error_code WriteFile::CreateNew(const fs::path& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+// Open and shared with nobody, the temporary file cannot be deleted by another save.
+std::error_code WriteFile::CreateTemporary(const fs::path& path) {
+    HANDLE file =
+        Current().Create(path.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
     if (file == INVALID_HANDLE_VALUE) {
         return ErrorCode(GetLastError());
     }
@@ -87,30 +100,37 @@ std::error_code WriteFile::CreateNew(const fs::path& path) {
     return {};
 }
 
-std::error_code WriteFile::OpenExisting(const fs::path& path) {
-    return Retried([&] {
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+std::error_code WriteFile::OpenRegular(const fs::path& path, std::uintmax_t& length) {
+    std::error_code error = Retried(path, [&] {
+        HANDLE file = Current().Create(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL);
         handle_ = reinterpret_cast<std::intptr_t>(file);
         return file != INVALID_HANDLE_VALUE;
     });
+    LARGE_INTEGER size{};
+    if (!error && !Current().Size(Handle(handle_), &size)) {
+        error = ErrorCode(GetLastError());
+        Close();
+    }
+    length = error ? 0 : static_cast<std::uintmax_t>(size.QuadPart);
+    return error;
 }
 
-// Windows keeps no permission bits in the file; the new file takes the folder's access rules.
+// Windows keeps no permission bits in the file; replacing it keeps its access list.
 std::error_code WriteFile::KeepModeOf(const fs::path&) {
     return {};
 }
 
-std::error_code WriteFile::WriteWhole(std::string_view bytes) {
+std::error_code WriteFile::WriteAtStart(std::string_view bytes) {
     HANDLE file = Handle(handle_);
-    if (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+    if (!Current().Seek(file, LARGE_INTEGER{})) {
         return ErrorCode(GetLastError());
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
         DWORD wrote = 0;
-        if (!::WriteFile(file, bytes.data() + done, chunk, &wrote, nullptr)) {
+        if (!Current().Write(file, bytes.data() + done, chunk, &wrote)) {
             return ErrorCode(GetLastError());
         }
         if (wrote == 0) {
@@ -118,7 +138,17 @@ std::error_code WriteFile::WriteWhole(std::string_view bytes) {
         }
         done += wrote;
     }
-    if (!SetEndOfFile(file) || !FlushFileBuffers(file)) {
+    return {};
+}
+
+std::error_code WriteFile::Flush() {
+    return Current().Flush(Handle(handle_)) ? std::error_code{} : ErrorCode(GetLastError());
+}
+
+std::error_code WriteFile::CutAt(std::uintmax_t length) {
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(length);
+    if (!Current().Seek(Handle(handle_), end) || !Current().SetEnd(Handle(handle_))) {
         return ErrorCode(GetLastError());
     }
     return {};
@@ -128,16 +158,56 @@ std::error_code WriteFile::Close() {
     if (Handle(handle_) == INVALID_HANDLE_VALUE) {
         return {};
     }
-    BOOL closed = CloseHandle(Handle(handle_));
+    BOOL closed = Current().Close(Handle(handle_));
     handle_ = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
     return closed ? std::error_code{} : ErrorCode(GetLastError());
 }
 
-std::error_code RenameOver(const fs::path& from, const fs::path& to) {
-    return Retried([&] {
-        return MoveFileExW(from.c_str(), to.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+std::error_code Replaceable(const fs::path& path) {
+    DWORD attributes = Current().Attributes(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND ? std::error_code{} : ErrorCode(error);
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::make_error_code(std::errc::is_a_directory);
+    }
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+        return NotARegularFile();
+    }
+    return (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? ErrorCode(ERROR_FILE_READ_ONLY)
+                                                       : std::error_code{};
+}
+
+// ReplaceFileW keeps what the old file was; a file not there yet is renamed into place.
+std::error_code MoveOver(WriteFile& file, const fs::path& from, const fs::path& to) {
+    if (std::error_code error = file.Close()) {
+        return error;
+    }
+    return Retried(to, [&] {
+        if (Current().Attributes(to.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return Current().Move(from.c_str(), to.c_str()) != FALSE;
+        }
+        return Current().Replace(to.c_str(), from.c_str()) != FALSE;
     });
+}
+
+void Discard(WriteFile& file, const fs::path& temporary) {
+    file.Close();
+    Current().Delete(temporary.c_str());
+}
+
+unsigned long ProcessId() {
+    return GetCurrentProcessId();
+}
+
+// A temporary file still open in a save is shared with nobody and cannot be deleted; one whose
+// save has closed it for the rename belongs to a process still running.
+void RemoveIfAbandoned(const fs::path& temporary, unsigned long maker) {
+    if (!Current().ProcessRuns(static_cast<DWORD>(maker))) {
+        Current().Delete(temporary.c_str());
+    }
 }
 
 }  // namespace zumetra::storage::os

@@ -151,13 +151,13 @@ void Form1::CheckSettingItems(const model::Settings& settings) {
 }
 
 bool Form1::FileExists() {
-    return model::SettingsFileExists();
+    return storage::SettingsFileExists();
 }
 
 // The kept settings stay texts until the start-up applies them; the window goes to the last
 // saved position that converts.
 bool Form1::FileRead() {
-    std::optional<std::string> text = model::ReadSettingsFile();
+    std::optional<std::string> text = storage::ReadSettingsFile();
     if (!text) {
         return false;
     }
@@ -182,7 +182,7 @@ std::error_code Form1::FileSave() {
                              Line1[0].BorderColor,
                              HScroll1.Value,
                              Line1[0].BorderWidth};
-    return model::WriteSettingsFile(model::FormatSettings(settings));
+    return storage::WriteSettingsFile(model::FormatSettings(settings));
 }
 
 // Both scales, each walked from its far end towards the origin. Without a style the

@@ -10,7 +10,7 @@
 #include "scratch_directory.h"
 #include "unprivileged.h"
 
-namespace zumetra::model {
+namespace zumetra::storage {
 namespace {
 
 namespace fs = std::filesystem;
@@ -133,4 +133,4 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadCountsAsAbsent) {
 #endif
 
 }  // namespace
-}  // namespace zumetra::model
+}  // namespace zumetra::storage

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
-namespace zumetra::model {
+namespace zumetra::storage {
+
+inline constexpr std::string_view kSettingsFileName = "Zumetra.ini";
 
 // The settings file "Zumetra.ini" in the current directory. Each call opens, uses and closes
 // the file before it returns.
@@ -26,4 +29,4 @@ std::optional<std::string> ReadSettingsFile();
 // failure the reason is returned.
 std::error_code WriteSettingsFile(const std::string& text);
 
-}  // namespace zumetra::model
+}  // namespace zumetra::storage

@@ -4,9 +4,8 @@
 
 #include "durable_file.h"
 #include "file_start.h"
-#include "settings_text.h"
 
-namespace zumetra::model {
+namespace zumetra::storage {
 namespace {
 
 namespace fs = std::filesystem;
@@ -24,11 +23,11 @@ bool SettingsFileExists() {
 }
 
 std::optional<std::string> ReadSettingsFile() {
-    return storage::ReadFileStart(SettingsPath(), kSettingsReadLimit);
+    return ReadFileStart(SettingsPath(), kSettingsReadLimit);
 }
 
 std::error_code WriteSettingsFile(const std::string& text) {
-    return storage::WriteDurably(SettingsPath(), text);
+    return WriteDurably(SettingsPath(), text, kSettingsReadLimit);
 }
 
-}  // namespace zumetra::model
+}  // namespace zumetra::storage

@@ -1,0 +1,67 @@
+#include "posix_calls.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace zumetra::storage::posix {
+namespace {
+
+Calls& System() {
+    static Calls system;
+    return system;
+}
+
+Calls* current = &System();
+
+}  // namespace
+
+int Calls::Open(const char* path, int flags, mode_t mode) {
+    return ::open(path, flags, mode);
+}
+int Calls::Close(int fd) {
+    return ::close(fd);
+}
+int Calls::Lstat(const char* path, struct stat* status) {
+    return ::lstat(path, status);
+}
+int Calls::Fstat(int fd, struct stat* status) {
+    return ::fstat(fd, status);
+}
+int Calls::Fchmod(int fd, mode_t mode) {
+    return ::fchmod(fd, mode);
+}
+int Calls::Flock(int fd, int operation) {
+    return ::flock(fd, operation);
+}
+ssize_t Calls::Pwrite(int fd, const void* bytes, std::size_t count, off_t offset) {
+    return ::pwrite(fd, bytes, count, offset);
+}
+int Calls::Fsync(int fd) {
+    return ::fsync(fd);
+}
+int Calls::Ftruncate(int fd, off_t length) {
+    return ::ftruncate(fd, length);
+}
+int Calls::Rename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
+int Calls::Unlink(const char* path) {
+    return ::unlink(path);
+}
+
+Calls& Current() {
+    return *current;
+}
+
+UsingCalls::UsingCalls(Calls& calls) : previous_(current) {
+    current = &calls;
+}
+
+UsingCalls::~UsingCalls() {
+    current = previous_;
+}
+
+}  // namespace zumetra::storage::posix

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+
+// The system calls a save makes on POSIX systems, behind one table so that a test can stand in
+// for the system: see the order of the calls, fail one, or stop the save between two of them.
+namespace zumetra::storage::posix {
+
+// Each call is the system's own unless a table derived from this one overrides it.
+class Calls {
+  public:
+    virtual ~Calls() = default;
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual int Close(int fd);
+    virtual int Lstat(const char* path, struct stat* status);
+    virtual int Fstat(int fd, struct stat* status);
+    virtual int Fchmod(int fd, mode_t mode);
+    virtual int Flock(int fd, int operation);
+    virtual ssize_t Pwrite(int fd, const void* bytes, std::size_t count, off_t offset);
+    virtual int Fsync(int fd);
+    virtual int Ftruncate(int fd, off_t length);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
+};
+
+// The table in use.
+Calls& Current();
+
+// Puts a table in place of the one in use for as long as it lives.
+class UsingCalls {
+  public:
+    explicit UsingCalls(Calls& calls);
+    UsingCalls(const UsingCalls&) = delete;
+    UsingCalls& operator=(const UsingCalls&) = delete;
+    ~UsingCalls();
+
+  private:
+    Calls* previous_;
+};
+
+}  // namespace zumetra::storage::posix

@@ -1,0 +1,78 @@
+#include "win32_calls.h"
+
+namespace zumetra::storage::win32 {
+namespace {
+
+Calls& System() {
+    static Calls system;
+    return system;
+}
+
+Calls* current = &System();
+
+}  // namespace
+
+HANDLE Calls::Create(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,
+                     DWORD flags) {
+    return ::CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
+}
+BOOL Calls::Close(HANDLE file) {
+    return ::CloseHandle(file);
+}
+DWORD Calls::Attributes(const wchar_t* path) {
+    return ::GetFileAttributesW(path);
+}
+BOOL Calls::Size(HANDLE file, LARGE_INTEGER* size) {
+    return ::GetFileSizeEx(file, size);
+}
+BOOL Calls::Seek(HANDLE file, LARGE_INTEGER offset) {
+    return ::SetFilePointerEx(file, offset, nullptr, FILE_BEGIN);
+}
+BOOL Calls::Write(HANDLE file, const void* bytes, DWORD count, DWORD* wrote) {
+    return ::WriteFile(file, bytes, count, wrote, nullptr);
+}
+BOOL Calls::Flush(HANDLE file) {
+    return ::FlushFileBuffers(file);
+}
+BOOL Calls::SetEnd(HANDLE file) {
+    return ::SetEndOfFile(file);
+}
+// The replaced file keeps its attributes, access list and creation time.
+BOOL Calls::Replace(const wchar_t* replaced, const wchar_t* replacement) {
+    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                          nullptr);
+}
+BOOL Calls::Move(const wchar_t* from, const wchar_t* to) {
+    return ::MoveFileExW(from, to, MOVEFILE_WRITE_THROUGH);
+}
+BOOL Calls::Delete(const wchar_t* path) {
+    return ::DeleteFileW(path);
+}
+bool Calls::ProcessRuns(DWORD id) {
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, id);
+    if (process == nullptr) {
+        // A process of another user may be hidden from this one: only a process that is gone
+        // is taken for gone.
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    bool runs = ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    ::CloseHandle(process);
+    return runs;
+}
+void Calls::Pause(DWORD milliseconds) {
+    ::Sleep(milliseconds);
+}
+
+Calls& Current() {
+    return *current;
+}
+
+UsingCalls::UsingCalls(Calls& calls) : previous_(current) {
+    current = &calls;
+}
+
+UsingCalls::~UsingCalls() {
+    current = previous_;
+}
+
+}  // namespace zumetra::storage::win32

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <windows.h>
+
+// The system calls a save makes on Windows, behind one table so that a test can stand in for
+// the system: see the order of the calls, fail one, or stop the save between two of them.
+namespace zumetra::storage::win32 {
+
+// Each call is the system's own unless a table derived from this one overrides it.
+class Calls {
+  public:
+    virtual ~Calls() = default;
+    virtual HANDLE Create(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,
+                          DWORD flags);
+    virtual BOOL Close(HANDLE file);
+    virtual DWORD Attributes(const wchar_t* path);
+    virtual BOOL Size(HANDLE file, LARGE_INTEGER* size);
+    virtual BOOL Seek(HANDLE file, LARGE_INTEGER offset);
+    virtual BOOL Write(HANDLE file, const void* bytes, DWORD count, DWORD* wrote);
+    virtual BOOL Flush(HANDLE file);
+    virtual BOOL SetEnd(HANDLE file);
+    virtual BOOL Replace(const wchar_t* replaced, const wchar_t* replacement);
+    virtual BOOL Move(const wchar_t* from, const wchar_t* to);
+    virtual BOOL Delete(const wchar_t* path);
+    // Whether the process of that id is running.
+    virtual bool ProcessRuns(DWORD id);
+    virtual void Pause(DWORD milliseconds);
+};
+
+// The table in use.
+Calls& Current();
+
+// Puts a table in place of the one in use for as long as it lives.
+class UsingCalls {
+  public:
+    explicit UsingCalls(Calls& calls);
+    UsingCalls(const UsingCalls&) = delete;
+    UsingCalls& operator=(const UsingCalls&) = delete;
+    ~UsingCalls();
+
+  private:
+    Calls* previous_;
+};
+
+}  // namespace zumetra::storage::win32

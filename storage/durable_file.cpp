@@ -80,9 +80,13 @@ std::error_code CreateTemporaryBeside(const fs::path& target, os::WriteFile& fil
     std::random_device random;
     std::error_code error;
     for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string suffix = ".";
+        suffix.append(std::to_string(os::ProcessId()))
+            .append(".")
+            .append(std::to_string(random()))
+            .append(".tmp");
         temporary = target;
-        temporary +=
-            "." + std::to_string(os::ProcessId()) + "." + std::to_string(random()) + ".tmp";
+        temporary += suffix;
         error = file.CreateTemporary(temporary);
         if (error != std::errc::file_exists) {
             break;

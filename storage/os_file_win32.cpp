@@ -116,8 +116,23 @@ std::error_code WriteFile::OpenRegular(const fs::path& path, std::uintmax_t& len
     return error;
 }
 
-// Windows keeps no permission bits in the file; replacing it keeps its access list.
-std::error_code WriteFile::KeepModeOf(const fs::path&) {
+// The attributes a user sets and the creation time, which ReplaceFileW is meant to keep but
+// under Wine does not; the access list is left to ReplaceFileW.
+std::error_code WriteFile::KeepModeOf(const fs::path& other) {
+    WIN32_FILE_ATTRIBUTE_DATA old{};
+    if (!Current().AttributesAndTimes(other.c_str(), &old)) {
+        return {};
+    }
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    FILE_BASIC_INFO basic{};  // times of zero stay as they are
+    basic.CreationTime.LowPart = old.ftCreationTime.dwLowDateTime;
+    basic.CreationTime.HighPart = static_cast<LONG>(old.ftCreationTime.dwHighDateTime);
+    basic.FileAttributes =
+        (old.dwFileAttributes & kKept) != 0 ? old.dwFileAttributes & kKept : FILE_ATTRIBUTE_NORMAL;
+    if (!Current().SetAttributesAndTimes(Handle(handle_), &basic)) {
+        return ErrorCode(GetLastError());
+    }
     return {};
 }
 
@@ -179,17 +194,24 @@ std::error_code Replaceable(const fs::path& path) {
                                                        : std::error_code{};
 }
 
-// ReplaceFileW keeps what the old file was; a file not there yet is renamed into place.
+// ReplaceFileW keeps what the old file was; a file not there yet is renamed into place. Wine's
+// ReplaceFileW takes only whole paths.
 std::error_code MoveOver(WriteFile& file, const fs::path& from, const fs::path& to) {
     if (std::error_code error = file.Close()) {
         return error;
     }
+    std::error_code error;
+    fs::path replacement = fs::absolute(from, error);
+    fs::path replaced = error ? fs::path() : fs::absolute(to, error);
+    if (error) {
+        return error;
+    }
     return Retried(to, [&] {
-        if (Current().Attributes(to.c_str()) == INVALID_FILE_ATTRIBUTES &&
+        if (Current().Attributes(replaced.c_str()) == INVALID_FILE_ATTRIBUTES &&
             GetLastError() == ERROR_FILE_NOT_FOUND) {
-            return Current().Move(from.c_str(), to.c_str()) != FALSE;
+            return Current().Move(replacement.c_str(), replaced.c_str()) != FALSE;
         }
-        return Current().Replace(to.c_str(), from.c_str()) != FALSE;
+        return Current().Replace(replaced.c_str(), replacement.c_str()) != FALSE;
     });
 }
 

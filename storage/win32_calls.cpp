@@ -22,6 +22,12 @@ BOOL Calls::Close(HANDLE file) {
 DWORD Calls::Attributes(const wchar_t* path) {
     return ::GetFileAttributesW(path);
 }
+BOOL Calls::AttributesAndTimes(const wchar_t* path, WIN32_FILE_ATTRIBUTE_DATA* data) {
+    return ::GetFileAttributesExW(path, GetFileExInfoStandard, data);
+}
+BOOL Calls::SetAttributesAndTimes(HANDLE file, FILE_BASIC_INFO* basic) {
+    return ::SetFileInformationByHandle(file, FileBasicInfo, basic, sizeof *basic);
+}
 BOOL Calls::Size(HANDLE file, LARGE_INTEGER* size) {
     return ::GetFileSizeEx(file, size);
 }
@@ -37,7 +43,8 @@ BOOL Calls::Flush(HANDLE file) {
 BOOL Calls::SetEnd(HANDLE file) {
     return ::SetEndOfFile(file);
 }
-// The replaced file keeps its attributes, access list and creation time.
+// The replaced file keeps its access list, attributes and creation time (the last two Wine
+// does not keep).
 BOOL Calls::Replace(const wchar_t* replaced, const wchar_t* replacement) {
     return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                           nullptr);

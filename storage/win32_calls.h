@@ -14,6 +14,8 @@ class Calls {
                           DWORD flags);
     virtual BOOL Close(HANDLE file);
     virtual DWORD Attributes(const wchar_t* path);
+    virtual BOOL AttributesAndTimes(const wchar_t* path, WIN32_FILE_ATTRIBUTE_DATA* data);
+    virtual BOOL SetAttributesAndTimes(HANDLE file, FILE_BASIC_INFO* basic);
     virtual BOOL Size(HANDLE file, LARGE_INTEGER* size);
     virtual BOOL Seek(HANDLE file, LARGE_INTEGER offset);
     virtual BOOL Write(HANDLE file, const void* bytes, DWORD count, DWORD* wrote);

@@ -21,8 +21,10 @@ class CallRecorder {
 
     // The save is killed before its call number n (from 0).
     void StopBefore(std::size_t n) { stopBefore_ = n; }
-    // That call fails with that error.
-    void Fail(const std::string& call, int error) { failures_[call] = error; }
+    // That call fails with that error, each time or only the first times it is made.
+    void Fail(const std::string& call, int error, int times = -1) {
+        failures_[call] = {error, times};
+    }
     // Runs just before each call is passed on.
     std::function<void(const std::string&)> before;
     // This process counts as gone, as the one that made a temporary file and was killed is.
@@ -44,7 +46,11 @@ class CallRecorder {
             before(call);
         }
         auto failure = failures_.find(call);
-        return failure == failures_.end() ? 0 : failure->second;
+        if (failure == failures_.end() || failure->second.times == 0) {
+            return 0;
+        }
+        --failure->second.times;
+        return failure->second.error;
     }
 
     static std::string Role(const std::string& name, bool directory) {
@@ -58,7 +64,11 @@ class CallRecorder {
   private:
     std::optional<std::size_t> stopBefore_;
     bool killed_ = false;
-    std::map<std::string, int> failures_;
+    struct Failure {
+        int error;
+        int times;
+    };
+    std::map<std::string, Failure> failures_;
 };
 
 }  // namespace zumetra::testing

@@ -2,8 +2,9 @@
 # Sourced by linux_e2e.sh, whose helpers it uses: nothing the user set is lost. Every ending
 # the program can catch saves the settings (SIGTERM, SIGHUP, SIGINT, the X server gone,
 # xkill); the save is durable (strace shows the order of its calls), keeps the file's mode,
-# follows a link, falls back to writing in place in a directory that refuses new files; and a
-# huge settings file starts the ruler as a small one does.
+# follows a link only to a regular file, falls back to writing in place in a directory that
+# refuses new files, skips a byte-order mark, removes what killed saves left; and a huge
+# settings file starts the ruler as a small one does.
 
 xprop -root -remove RESOURCE_MANAGER  # back to 96 DPI
 for _ in $(seq 30); do [[ $(visible_windows) -eq 0 ]] && break; sleep 0.1; done
@@ -136,10 +137,10 @@ check "the file keeps its mode 600" test "$(stat -c %a "$dir/Zumetra.ini")" = 60
 # directory flushed after the rename.
 durable_order() {
     awk '
-        /openat\(.*Zumetra\.ini\.[0-9]+\.tmp".*O_EXCL.*= [0-9]+$/ { fd = $NF; tmp = 1; next }
+        /openat\(.*Zumetra\.ini\.[0-9]+\.[0-9]+\.tmp".*O_EXCL.*= [0-9]+$/ { fd = $NF; tmp = 1; next }
         tmp && $0 ~ "write(64)?\\(" fd "," { wrote = 1 }
         tmp && $0 ~ "fsync\\(" fd "\\)" && wrote { synced = 1 }
-        synced && /rename.*Zumetra\.ini\.[0-9]+\.tmp", .*"Zumetra\.ini"\) = 0/ { renamed = 1; next }
+        synced && /rename.*Zumetra\.ini\.[0-9]+\.[0-9]+\.tmp", .*"Zumetra\.ini"\) = 0/ { renamed = 1; next }
         renamed && /openat\(.*O_DIRECTORY.*= [0-9]+$/ { dirfd = $NF }
         renamed && dirfd != "" && $0 ~ "fsync\\(" dirfd "\\) *= 0$" { ok = 1 }
         END { exit ok ? 0 : 1 }' "$dir/strace.log"
@@ -161,6 +162,43 @@ printf 'WindowX=0\r\nWindowY=0\r\nbdType=tate\r\nbdColor=0\r\nbdWidth=75\r\nbdSi
 check "the link's target holds the saved settings, its mode 640 kept" \
     bash -c "cmp '$dir/dotfiles/zumetra.ini' '$work/tate.ini' && [[ \$(stat -c %a '$dir/dotfiles/zumetra.ini') == 640 ]]"
 check "no temporary file is left beside the target" no_temporary_left "$dir"
+
+# Only a regular file is replaced: a link to a FIFO is neither read (nor waited on) at the
+# start nor replaced at the end, and the failed save says why.
+dir=$(settings_dir link-to-fifo)
+mkfifo "$dir/fifo"
+ln -s fifo "$dir/Zumetra.ini"
+[[ ${#runner[@]} -eq 0 ]] || chown -h "$user" "$dir/fifo" "$dir/Zumetra.ini"
+log_from=$(($(wc -l <"$work/zumetra.log") + 1))
+start_ruler "$dir"
+check "a link to a FIFO starts the ruler without waiting on the FIFO" test -n "$ruler"
+kill -s TERM "$(ruler_process)"
+check "a save over a link to a FIFO ends with status 1" ended_with 1
+check "a save over a link to a FIFO says why on standard error" log_says_why "$log_from"
+check "the FIFO and the link to it are left as they were" \
+    bash -c "[[ -p '$dir/fifo' && \$(readlink '$dir/Zumetra.ini') == fifo ]]"
+check "no temporary file is left beside the FIFO" no_temporary_left "$dir"
+
+# A file saved by an editor with a UTF-8 byte-order mark keeps its first line's value, and
+# is saved without the mark; temporaries a killed save left go, one a running save holds
+# stays.
+dir=$(settings_dir byte-order-mark)
+printf '\xEF\xBB\xBFWindowX=-600\r\nWindowY=-300\r\nbdType=both\r\n' >"$dir/Zumetra.ini"
+printf 'left' >"$dir/Zumetra.ini.999999.1.tmp"
+printf 'held' >"$dir/Zumetra.ini.999999.2.tmp"
+printf 'other' >"$dir/Zumetra.ini.3.tmp"
+[[ ${#runner[@]} -eq 0 ]] || chown "$user" "$dir"/Zumetra.ini*
+flock "$dir/Zumetra.ini.999999.2.tmp" sleep 60 &
+holder=$!
+pids+=("$holder")
+start_ruler "$dir"
+kill -s TERM "$(ruler_process)"
+check "a file with a byte-order mark ends with status 0" ended_with 0
+check "the first line after the byte-order mark is read and the file saved without the mark" \
+    cmp "$dir/Zumetra.ini" "$work/dragged.ini"
+check "a killed save's temporary file is removed, a held one and another name are not" \
+    bash -c "cd '$dir' && [[ \$(ls -A | tr '\n' ' ') == 'Zumetra.ini Zumetra.ini.3.tmp Zumetra.ini.999999.2.tmp ' ]]"
+kill "$holder" 2>/dev/null
 
 # A shared folder: no new file may be made in it, but the file may be written.
 dir="$work/shared"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by wine_e2e.sh, whose helpers it uses: the Windows program keeps what the user set
 # when another program holds Zumetra.ini for a moment, and when the session ends, without a
-# box holding the shutdown up when the save fails.
+# box holding the shutdown up when the save fails; a hidden file stays hidden, a read-only one
+# fails at once.
 
 hold_file=${ZUMETRA_HOLD_FILE:-$(dirname "$exe")/../../tests/hold_file.exe}
 first_run=$'WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n'
@@ -32,6 +33,36 @@ sleep 0.7
 xdotool key x
 check "exit while the file is held ends with status 0" ended_with 0
 check "the held file gets the settings once it is free" holds "$first_run"
+
+# --- A hidden Zumetra.ini stays hidden; a read-only one fails at once, untouched --------
+rm -rf "$run/Zumetra.ini"
+printf 'bdType=both\r\n' >"$run/Zumetra.ini"
+(cd "$run" && wine_run attrib +h Zumetra.ini >/dev/null 2>&1)
+launch
+wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
+xdotool mousemove "$home_x" "$home_y" click 3
+sleep 0.7
+xdotool key x
+check "exit over a hidden file ends with status 0" ended_with 0
+check "the hidden file gets the settings" holds "$first_run"
+check "the file is still hidden" \
+  bash -c "cd '$run' && wine attrib Zumetra.ini 2>/dev/null | grep -q '^ *A* *H'"
+(cd "$run" && wine_run attrib -h Zumetra.ini >/dev/null 2>&1)
+
+printf 'bdType=tate\r\n' >"$run/Zumetra.ini"
+(cd "$run" && wine_run attrib +r Zumetra.ini >/dev/null 2>&1)
+launch_logged
+wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
+started=$(date +%s%N)
+wine_run wineboot --end-session
+check "a read-only file fails the save" ended_failing
+# Before, access denied was taken for a file held for a moment and retried for 3 s.
+check "a read-only file fails at once, without 3 s of retries" \
+  test $((($(date +%s%N) - started) / 1000000)) -lt 3000
+check "a read-only file's failed save says why" \
+  grep -q '「Zumetra.ini」を保存できませんでした。理由: .' "$work/stderr.txt"
+check "the read-only file is left as it was" holds $'bdType=tate\r\n'
+(cd "$run" && wine_run attrib -r Zumetra.ini >/dev/null 2>&1)
 
 # --- The session ends: the settings are saved, a failure holds nothing up ---------------
 rm -rf "$run/Zumetra.ini"

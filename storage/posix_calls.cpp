@@ -7,17 +7,6 @@
 #include <cstdio>
 
 namespace zumetra::storage::posix {
-namespace {
-
-Calls& System() {
-    static Calls system;
-    return system;
-}
-
-Calls* current = &System();
-
-}  // namespace
-
 int Calls::Open(const char* path, int flags, mode_t mode) {
     return ::open(path, flags, mode);
 }
@@ -50,18 +39,6 @@ int Calls::Rename(const char* from, const char* to) {
 }
 int Calls::Unlink(const char* path) {
     return ::unlink(path);
-}
-
-Calls& Current() {
-    return *current;
-}
-
-UsingCalls::UsingCalls(Calls& calls) : previous_(current) {
-    current = &calls;
-}
-
-UsingCalls::~UsingCalls() {
-    current = previous_;
 }
 
 }  // namespace zumetra::storage::posix

@@ -1,17 +1,6 @@
 #include "win32_calls.h"
 
 namespace zumetra::storage::win32 {
-namespace {
-
-Calls& System() {
-    static Calls system;
-    return system;
-}
-
-Calls* current = &System();
-
-}  // namespace
-
 HANDLE Calls::Create(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,
                      DWORD flags) {
     return ::CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
@@ -68,18 +57,6 @@ bool Calls::ProcessRuns(DWORD id) {
 }
 void Calls::Pause(DWORD milliseconds) {
     ::Sleep(milliseconds);
-}
-
-Calls& Current() {
-    return *current;
-}
-
-UsingCalls::UsingCalls(Calls& calls) : previous_(current) {
-    current = &calls;
-}
-
-UsingCalls::~UsingCalls() {
-    current = previous_;
 }
 
 }  // namespace zumetra::storage::win32

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "call_table.h"
+
 // The system calls a save makes on Windows, behind one table so that a test can stand in for
 // the system: see the order of the calls, fail one, or stop the save between two of them.
 namespace zumetra::storage::win32 {
@@ -30,18 +32,10 @@ class Calls {
 };
 
 // The table in use.
-Calls& Current();
+inline Calls& Current() {
+    return *TableInUse<Calls>();
+}
 
-// Puts a table in place of the one in use for as long as it lives.
-class UsingCalls {
-  public:
-    explicit UsingCalls(Calls& calls);
-    UsingCalls(const UsingCalls&) = delete;
-    UsingCalls& operator=(const UsingCalls&) = delete;
-    ~UsingCalls();
-
-  private:
-    Calls* previous_;
-};
+using UsingCalls = UsingTable<Calls>;
 
 }  // namespace zumetra::storage::win32

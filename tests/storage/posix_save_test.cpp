@@ -19,9 +19,9 @@
 #include "call_recorder.h"
 #include "durable_file.h"
 #include "posix_calls.h"
+#include "save_checks.h"
 #include "scratch_directory.h"
 #include "settings_file.h"
-#include "stopped_save.h"
 
 namespace zumetra::testing {
 namespace {
@@ -117,10 +117,8 @@ const Calls kInPlace = {
     "ftruncate Zumetra.ini", "fsync Zumetra.ini",  "close Zumetra.ini",
 };
 
-const std::string kOld =
-    "WindowX=-1200\r\nWindowY=-450\r\nbdType=yoko\r\nbdColor=255\r\nbdWidth=120\r\nbdSize=2\r\n";
-const std::string kNew =
-    "WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n";
+const std::string& kOld = kOldSettings;
+const std::string& kNew = kNewSettings;
 
 class PosixSaveTest : public ::testing::Test {
   protected:
@@ -128,28 +126,8 @@ class PosixSaveTest : public ::testing::Test {
 };
 
 TEST_F(PosixSaveTest, TheCallsComeInTheirOrder) {
-    struct Case {
-        const char* name;
-        bool oldFile;
-        bool directoryRefuses;
-        const Calls& calls;
-    };
-    for (const Case& c : {Case{"a new file", false, false, kNewFile},
-                          Case{"over an old file", true, false, kOverAnOldFile},
-                          Case{"in place", true, true, kInPlace}}) {
-        fs::remove("Zumetra.ini");
-        if (c.oldFile) {
-            ScratchDirectory::Write("Zumetra.ini", kOld);
-        }
-        Recorder recorder;
-        if (c.directoryRefuses) {
-            recorder.Fail("open temporary new", EACCES);
-        }
-        ASSERT_FALSE(storage::WriteSettingsFile(kNew)) << c.name;
-        EXPECT_EQ(recorder.calls, c.calls) << c.name;
-        EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew) << c.name;
-        EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"}) << c.name;
-    }
+    ExpectCallsInTheirOrder<Recorder>("open temporary new", EACCES, kNewFile, kOverAnOldFile,
+                                      kInPlace);
 }
 
 TEST_F(PosixSaveTest, AFailedStepRemovesTheTemporaryFileAndKeepsTheOldOne) {
@@ -173,22 +151,7 @@ TEST_F(PosixSaveTest, ADirectoryThatCannotBeFlushedIsNoFailure) {
 }
 
 TEST_F(PosixSaveTest, AKillAtAnyMomentLeavesTheOldOrTheNewSettingsAndNoDebrisLasts) {
-    struct Case {
-        const char* name;
-        std::string old;
-        bool directoryRefuses;
-    };
-    // The old file's tail holds whole lines that would override new values if left behind.
-    const std::string longer = kOld + "\r\n; kept by hand\r\nbdWidth=300\r\nbdType=tate\r\n";
-    for (const Case& c : {Case{"a new file", kOld, false}, Case{"in place", longer, true},
-                          Case{"in place over a shorter file", "bdSize=5\r\n", true}}) {
-        SCOPED_TRACE(c.name);
-        ExpectOldOrNewWhereverStopped<Recorder>(c.old, kNew, [&](Recorder& recorder) {
-            if (c.directoryRefuses) {
-                recorder.Fail("open temporary new", EACCES);
-            }
-        });
-    }
+    ExpectOldOrNewWhereverKilled<Recorder>("open temporary new", EACCES);
 }
 
 // A reader reads no more than the first mebibyte, so a huge old file is padded no further.

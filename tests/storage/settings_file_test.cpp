@@ -87,9 +87,7 @@ TEST_F(SettingsFileTest, WriteReplacesAnExistingFileWhole) {
     EXPECT_EQ(ScratchDirectory::FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
 }
 
-TEST_F(SettingsFileTest, WriteOverADirectoryFailsAndRemovesItsTemporaryFile) {
-    // rename cannot put a file in place of a directory, even for root: the temporary file is
-    // written, then the last step fails.
+TEST_F(SettingsFileTest, WriteOverADirectoryFailsAndLeavesNoTemporaryFile) {
     fs::create_directories("Zumetra.ini/keep");
     ScratchDirectory::Write("Zumetra.ini/keep/Zumetra.ini", kSample);
 

@@ -13,9 +13,9 @@
 
 #include "call_recorder.h"
 #include "durable_file.h"
+#include "save_checks.h"
 #include "scratch_directory.h"
 #include "settings_file.h"
-#include "stopped_save.h"
 #include "win32_calls.h"
 
 namespace zumetra::testing {
@@ -130,10 +130,8 @@ const Calls kInPlace = {
     "SetEnd Zumetra.ini",     "Flush Zumetra.ini",    "Close Zumetra.ini",
 };
 
-const std::string kOld =
-    "WindowX=-1200\r\nWindowY=-450\r\nbdType=yoko\r\nbdColor=255\r\nbdWidth=120\r\nbdSize=2\r\n";
-const std::string kNew =
-    "WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n";
+const std::string& kOld = kOldSettings;
+const std::string& kNew = kNewSettings;
 
 class Win32SaveTest : public ::testing::Test {
   protected:
@@ -141,46 +139,12 @@ class Win32SaveTest : public ::testing::Test {
 };
 
 TEST_F(Win32SaveTest, TheCallsComeInTheirOrder) {
-    struct Case {
-        const char* name;
-        bool oldFile;
-        bool directoryRefuses;
-        const Calls& calls;
-    };
-    for (const Case& c : {Case{"a new file", false, false, kNewFile},
-                          Case{"over an old file", true, false, kOverAnOldFile},
-                          Case{"in place", true, true, kInPlace}}) {
-        fs::remove("Zumetra.ini");
-        if (c.oldFile) {
-            ScratchDirectory::Write("Zumetra.ini", kOld);
-        }
-        Recorder recorder;
-        if (c.directoryRefuses) {
-            recorder.Fail("Create temporary new", ERROR_ACCESS_DENIED);
-        }
-        std::error_code error = storage::WriteSettingsFile(kNew);
-        EXPECT_FALSE(error) << c.name << ": " << error.message();
-        EXPECT_EQ(recorder.calls, c.calls) << c.name;
-        EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew) << c.name;
-        EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"}) << c.name;
-    }
+    ExpectCallsInTheirOrder<Recorder>("Create temporary new", ERROR_ACCESS_DENIED, kNewFile,
+                                      kOverAnOldFile, kInPlace);
 }
 
 TEST_F(Win32SaveTest, AKillAtAnyMomentLeavesTheOldOrTheNewSettingsAndNoDebrisLasts) {
-    const std::string longer = kOld + "\r\n; kept by hand\r\nbdWidth=300\r\nbdType=tate\r\n";
-    struct Case {
-        const char* name;
-        std::string old;
-        bool directoryRefuses;
-    };
-    for (const Case& c : {Case{"a new file", kOld, false}, Case{"in place", longer, true}}) {
-        SCOPED_TRACE(c.name);
-        ExpectOldOrNewWhereverStopped<Recorder>(c.old, kNew, [&](Recorder& recorder) {
-            if (c.directoryRefuses) {
-                recorder.Fail("Create temporary new", ERROR_ACCESS_DENIED);
-            }
-        });
-    }
+    ExpectOldOrNewWhereverKilled<Recorder>("Create temporary new", ERROR_ACCESS_DENIED);
 }
 
 TEST_F(Win32SaveTest, AReadOnlyFileFailsAtOnceWithItsReason) {

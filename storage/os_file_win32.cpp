@@ -73,8 +73,11 @@ std::error_code Retried(const fs::path& path, Attempt attempt) {
         if (error == ERROR_ACCESS_DENIED && ReadOnly(path)) {
             return ErrorCode(ERROR_FILE_READ_ONLY);
         }
+        // ReplaceFileW tells of a held old file by the last two; after the last, the old file
+        // is gone and the next attempt renames the new one into place.
         bool busy = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
-                    error == ERROR_LOCK_VIOLATION;
+                    error == ERROR_LOCK_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                    error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
         if (!busy || std::chrono::steady_clock::now() - start >= 3s) {
             return error == ERROR_SUCCESS ? std::error_code{} : ErrorCode(error);
         }
@@ -209,7 +212,9 @@ std::error_code MoveOver(WriteFile& file, const fs::path& from, const fs::path& 
     return Retried(to, [&] {
         if (Current().Attributes(replaced.c_str()) == INVALID_FILE_ATTRIBUTES &&
             GetLastError() == ERROR_FILE_NOT_FOUND) {
-            return Current().Move(replacement.c_str(), replaced.c_str()) != FALSE;
+            // Write-through: the rename is on the disk before the call returns.
+            return Current().Move(replacement.c_str(), replaced.c_str(), MOVEFILE_WRITE_THROUGH) !=
+                   FALSE;
         }
         return Current().Replace(replaced.c_str(), replacement.c_str()) != FALSE;
     });

@@ -38,8 +38,8 @@ BOOL Calls::Replace(const wchar_t* replaced, const wchar_t* replacement) {
     return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                           nullptr);
 }
-BOOL Calls::Move(const wchar_t* from, const wchar_t* to) {
-    return ::MoveFileExW(from, to, MOVEFILE_WRITE_THROUGH);
+BOOL Calls::Move(const wchar_t* from, const wchar_t* to, DWORD flags) {
+    return ::MoveFileExW(from, to, flags);
 }
 BOOL Calls::Delete(const wchar_t* path) {
     return ::DeleteFileW(path);

@@ -24,7 +24,7 @@ class Calls {
     virtual BOOL Flush(HANDLE file);
     virtual BOOL SetEnd(HANDLE file);
     virtual BOOL Replace(const wchar_t* replaced, const wchar_t* replacement);
-    virtual BOOL Move(const wchar_t* from, const wchar_t* to);
+    virtual BOOL Move(const wchar_t* from, const wchar_t* to, DWORD flags);
     virtual BOOL Delete(const wchar_t* path);
     // Whether the process of that id is running.
     virtual bool ProcessRuns(DWORD id);

@@ -33,7 +33,10 @@ class Recorder : public storage::posix::Calls, public CallRecorder {
   public:
     int Open(const char* path, int flags, mode_t mode) override {
         std::string call = "open " + Named(path, (flags & O_DIRECTORY) != 0);
-        if (int error = Enter(call + ((flags & O_EXCL) != 0 ? " new" : ""))) {
+        call += (flags & O_EXCL) != 0 ? " new" : "";
+        call += (flags & O_NOFOLLOW) != 0 ? " no-follow" : "";
+        call += (flags & O_NONBLOCK) != 0 ? " non-blocking" : "";
+        if (int error = Enter(call)) {
             return Failed(error);
         }
         int fd = storage::posix::Calls::Open(path, flags, mode);
@@ -98,24 +101,44 @@ class Recorder : public storage::posix::Calls, public CallRecorder {
 // The new file is made exclusively and locked, written and flushed, renamed over the old one
 // while still open, and the directory is flushed after the rename.
 const Calls kNewFile = {
-    "lstat Zumetra.ini", "open temporary new", "flock temporary", "fstat temporary",
-    "lstat Zumetra.ini", "pwrite temporary",   "fsync temporary", "rename temporary Zumetra.ini",
-    "open directory",    "fsync directory",    "close directory", "close temporary",
+    "lstat Zumetra.ini", "open temporary new no-follow",
+    "flock temporary",   "fstat temporary",
+    "lstat Zumetra.ini", "pwrite temporary",
+    "fsync temporary",   "rename temporary Zumetra.ini",
+    "open directory",    "fsync directory",
+    "close directory",   "close temporary",
 };
 const Calls kOverAnOldFile = {
-    "lstat Zumetra.ini", "open temporary new", "flock temporary",
-    "fstat temporary",   "lstat Zumetra.ini",  "fchmod temporary",
-    "pwrite temporary",  "fsync temporary",    "rename temporary Zumetra.ini",
-    "open directory",    "fsync directory",    "close directory",
+    "lstat Zumetra.ini",
+    "open temporary new no-follow",
+    "flock temporary",
+    "fstat temporary",
+    "lstat Zumetra.ini",
+    "fchmod temporary",
+    "pwrite temporary",
+    "fsync temporary",
+    "rename temporary Zumetra.ini",
+    "open directory",
+    "fsync directory",
+    "close directory",
     "close temporary",
 };
 // Where the directory refuses the new file: the file opened without waiting on a FIFO and
 // checked, the padded text written in one call and flushed, then cut and flushed again.
 const Calls kInPlace = {
-    "lstat Zumetra.ini",     "open temporary new", "open Zumetra.ini",
-    "fstat Zumetra.ini",     "pwrite Zumetra.ini", "fsync Zumetra.ini",
-    "ftruncate Zumetra.ini", "fsync Zumetra.ini",  "close Zumetra.ini",
+    "lstat Zumetra.ini",
+    "open temporary new no-follow",
+    "open Zumetra.ini no-follow non-blocking",
+    "fstat Zumetra.ini",
+    "pwrite Zumetra.ini",
+    "fsync Zumetra.ini",
+    "ftruncate Zumetra.ini",
+    "fsync Zumetra.ini",
+    "close Zumetra.ini",
 };
+
+// The call a directory that refuses new files fails.
+const std::string kNewTemporary = "open temporary new no-follow";
 
 const std::string& kOld = kOldSettings;
 const std::string& kNew = kNewSettings;
@@ -126,8 +149,7 @@ class PosixSaveTest : public ::testing::Test {
 };
 
 TEST_F(PosixSaveTest, TheCallsComeInTheirOrder) {
-    ExpectCallsInTheirOrder<Recorder>("open temporary new", EACCES, kNewFile, kOverAnOldFile,
-                                      kInPlace);
+    ExpectCallsInTheirOrder<Recorder>(kNewTemporary, EACCES, kNewFile, kOverAnOldFile, kInPlace);
 }
 
 TEST_F(PosixSaveTest, AFailedStepRemovesTheTemporaryFileAndKeepsTheOldOne) {
@@ -151,7 +173,7 @@ TEST_F(PosixSaveTest, ADirectoryThatCannotBeFlushedIsNoFailure) {
 }
 
 TEST_F(PosixSaveTest, AKillAtAnyMomentLeavesTheOldOrTheNewSettingsAndNoDebrisLasts) {
-    ExpectOldOrNewWhereverKilled<Recorder>("open temporary new", EACCES);
+    ExpectOldOrNewWhereverKilled<Recorder>(kNewTemporary, EACCES);
 }
 
 // A reader reads no more than the first mebibyte, so a huge old file is padded no further.
@@ -159,7 +181,7 @@ TEST_F(PosixSaveTest, InPlaceTheOldTextIsPaddedOverOnlyAsFarAsTheReaderReads) {
     ScratchDirectory::Write("Zumetra.ini", kOld);
     fs::resize_file("Zumetra.ini", std::uintmax_t{1} << 30);
     Recorder recorder;
-    recorder.Fail("open temporary new", EACCES);
+    recorder.Fail(kNewTemporary, EACCES);
     recorder.Fail("ftruncate Zumetra.ini", EIO);
     EXPECT_EQ(storage::WriteSettingsFile(kNew), std::errc::io_error);
     std::string text = *storage::ReadSettingsFile();
@@ -230,9 +252,9 @@ TEST_F(PosixSaveTest, ALinkToADeviceLeavesTheDeviceAlone) {
 TEST_F(PosixSaveTest, InPlaceANameSwappedForAFifoAfterTheCheckIsNotWaitedOn) {
     ScratchDirectory::Write("Zumetra.ini", kOld);
     Recorder recorder;
-    recorder.Fail("open temporary new", EACCES);
+    recorder.Fail(kNewTemporary, EACCES);
     recorder.before = [](const std::string& call) {
-        if (call == "open Zumetra.ini") {
+        if (call == "open Zumetra.ini no-follow non-blocking") {
             fs::remove("Zumetra.ini");
             ::mkfifo("Zumetra.ini", 0666);
         }
@@ -282,7 +304,7 @@ TEST_F(PosixSaveTest, ATemporaryFileTakenAwayBeforeItWasLockedIsMadeAgain) {
     ASSERT_FALSE(storage::WriteSettingsFile(kNew));
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew);
     EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
-    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "open temporary new"), 2);
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), kNewTemporary), 2);
 }
 
 }  // namespace

@@ -73,8 +73,12 @@ class Recorder : public System, public CallRecorder {
         return !Failed(Enter("Replace " + Named(replaced) + " " + Named(replacement))) &&
                System::Replace(replaced, replacement);
     }
-    BOOL Move(const wchar_t* from, const wchar_t* to) override {
-        return !Failed(Enter("Move " + Named(from) + " " + Named(to))) && System::Move(from, to);
+    BOOL Move(const wchar_t* from, const wchar_t* to, DWORD flags) override {
+        std::string call = "Move " + Named(from) + " " + Named(to);
+        if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
+            call += " write-through";
+        }
+        return !Failed(Enter(call)) && System::Move(from, to, flags);
     }
     BOOL Delete(const wchar_t* path) override {
         return !Failed(Enter("Delete " + Named(path))) && System::Delete(path);
@@ -107,7 +111,7 @@ class Recorder : public System, public CallRecorder {
 const Calls kNewFile = {
     "Attributes Zumetra.ini", "Create temporary new",   "AttributesAndTimes Zumetra.ini",
     "Seek temporary",         "Write temporary",        "Flush temporary",
-    "Close temporary",        "Attributes Zumetra.ini", "Move temporary Zumetra.ini",
+    "Close temporary",        "Attributes Zumetra.ini", "Move temporary Zumetra.ini write-through",
 };
 // The old file's attributes and creation time are given to the new one first.
 const Calls kOverAnOldFile = {
@@ -178,7 +182,8 @@ TEST_F(Win32SaveTest, AReadOnlyFileFailsAtOnceWithItsReason) {
 
 // A file being scanned or deleted refuses for a moment with these.
 TEST_F(Win32SaveTest, SharingAndLockViolationsAndAccessDeniedOnAWritableFileAreRetried) {
-    for (int refusal : {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION, ERROR_ACCESS_DENIED}) {
+    for (int refusal : {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION, ERROR_ACCESS_DENIED,
+                        ERROR_UNABLE_TO_REMOVE_REPLACED}) {
         ScratchDirectory::Write("Zumetra.ini", kOld);
         Recorder recorder;
         recorder.Fail("Replace Zumetra.ini temporary", refusal, 2);
@@ -186,6 +191,22 @@ TEST_F(Win32SaveTest, SharingAndLockViolationsAndAccessDeniedOnAWritableFileAreR
         EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Pause"), 2) << refusal;
         EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew) << refusal;
     }
+}
+
+// ReplaceFileW may fail having removed the old file and left the new one under its own name.
+TEST_F(Win32SaveTest, AReplaceThatLostTheOldFilePutsTheNewOneInPlaceNext) {
+    ScratchDirectory::Write("Zumetra.ini", kOld);
+    Recorder recorder;
+    recorder.before = [](const std::string& call) {
+        if (call == "Replace Zumetra.ini temporary") {
+            DeleteFileW(L"Zumetra.ini");
+        }
+    };
+    recorder.Fail("Replace Zumetra.ini temporary", ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1);
+    EXPECT_FALSE(storage::WriteSettingsFile(kNew));
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew);
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_EQ(recorder.calls.back(), "Move temporary Zumetra.ini write-through");
 }
 
 FILETIME CreationTime(const wchar_t* path) {

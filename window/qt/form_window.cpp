@@ -8,10 +8,10 @@
 #include <QWindow>
 
 #include "qt_convert.h"
-#include "x11_shadow.h"
-#include "x11_shape.h"
-#include "x11_stacking.h"
-#include "x11_taskbar.h"
+#include "x11/x11_shadow.h"
+#include "x11/x11_shape.h"
+#include "x11/x11_stacking.h"
+#include "x11/x11_taskbar.h"
 
 namespace zumetra::qt {
 namespace {

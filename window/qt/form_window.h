@@ -8,8 +8,8 @@
 #include "child_widgets.h"
 #include "form.h"
 #include "surface.h"
-#include "x11_shadow.h"
-#include "x11_stacking.h"
+#include "x11/x11_shadow.h"
+#include "x11/x11_stacking.h"
 
 namespace zumetra::qt {
 

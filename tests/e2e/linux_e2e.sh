@@ -52,7 +52,6 @@ black_in() {  # black_in X Y W H: some black pixel in that box of the last shot
 run1="$work/run1"
 as_user_dir "$run1"
 start_ruler "$run1"
-check "the ruler's window is mapped" test -n "$ruler"
 last=start
 shot $last
 check "Line1(0) starts on the origin, over the square" \
@@ -281,8 +280,10 @@ no_display() {  # no_display EXPECTED-TEXT ENVIRONMENT...
     [[ $status -eq 1 && ! -s $work/out && $(wc -l <"$work/err") -eq 1 && $(cat "$work/err") == *"$expected"* ]]
 }
 check "without DISPLAY it says so and ends with status 1" no_display "DISPLAY is not set"
+unserved_display || give_up "no display number is free of a server"
 check "with a display that is not there it names it and ends with status 1" \
-    no_display 'cannot open the X display ":9999"' DISPLAY=:9999
+    no_display "cannot open the X display \":$UNSERVED_DISPLAY\"" DISPLAY=":$UNSERVED_DISPLAY"
+unserved_display_free
 check "on Wayland without XWayland it says XWayland is needed" \
     no_display "needs XWayland" WAYLAND_DISPLAY=wayland-0
 

@@ -78,10 +78,11 @@ void Form1::Form_Load() {
 // The default place: the window covers the primary monitor at its scale, the origin in its
 // bottom-right corner.
 void Form1::CoverPrimaryMonitor() {
-    SetTwipsPerPixel(Platform().TwipsPerPixel());
-    tk::PixelSize screen = Platform().ScreenPixels();
-    float twips = TwipsPerPixel();
-    Move(0, 0, static_cast<float>(screen.width) * twips, static_cast<float>(screen.height) * twips);
+    model::Monitor primary = Platform().PrimaryMonitor();
+    float twips = primary.twipsPerPixel;
+    SetTwipsPerPixel(twips);
+    Move(0, 0, static_cast<float>(primary.width) * twips,
+         static_cast<float>(primary.height) * twips);
 
     model::Origin origin = model::OriginFor(Width(), Height());
     OriginX = origin.OriginX;

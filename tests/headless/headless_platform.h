@@ -43,8 +43,6 @@ class HeadlessPlatform : public tk::Platform {
 
     int CountWindowRequests(const std::string& request) const;
 
-    tk::PixelSize ScreenPixels() override { return screen; }
-    float TwipsPerPixel() override { return twipsPerPixel; }
     model::Monitors Monitors() override;
     tk::Color SystemColorValue(int index) override;
     // Every character of the caption is 7 x 13 pixels at 96 DPI, in proportion at others.

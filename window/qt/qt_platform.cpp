@@ -65,15 +65,6 @@ QtPlatform::~QtPlatform() {
     }
 }
 
-tk::PixelSize QtPlatform::ScreenPixels() {
-    QSize size = QGuiApplication::primaryScreen()->geometry().size();
-    return {size.width(), size.height()};
-}
-
-float QtPlatform::TwipsPerPixel() {
-    return TwipsPerPixelOf(*QGuiApplication::primaryScreen());
-}
-
 model::Monitors QtPlatform::Monitors() {
     model::Monitors listed;
     std::size_t primary = 0;
@@ -203,12 +194,12 @@ void QtPlatform::Invalidated(tk::Form& form) {
 
 void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) {
     FormWindow* window = WindowOf(owner);
-    QPoint place = QCursor::pos();
-    if (at && window != nullptr) {
-        QPoint origin = window->mapToGlobal(QPoint(0, 0)) - DesktopOrigin();
-        tk::PixelPoint pixel = owner.ScreenPixel(*at, {origin.x(), origin.y()});
-        place = DesktopOrigin() + QPoint(pixel.x, pixel.y);
-    }
+    QPoint pointer = QCursor::pos() - DesktopOrigin();
+    QPoint corner =
+        window != nullptr ? window->mapToGlobal(QPoint(0, 0)) - DesktopOrigin() : pointer;
+    tk::PixelPoint pixel = owner.MenuPlace(window != nullptr ? at : std::nullopt,
+                                           {corner.x(), corner.y()}, {pointer.x(), pointer.y()});
+    QPoint place = DesktopOrigin() + QPoint(pixel.x, pixel.y);
     QMenu popup(window);
     popup.setFont(ToQFont(tk::Font{}, true));
     FillMenu(popup, menu);

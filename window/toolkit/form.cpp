@@ -55,7 +55,7 @@ class TakesOwnPresses : public ControlVisitor {
 Form::Form(tk::Platform& platform, std::string name)
     : platform_(platform),
       name_(std::move(name)),
-      twipsPerPixel_(platform.TwipsPerPixel()),
+      twipsPerPixel_(platform.PrimaryMonitor().twipsPerPixel),
       screenTwipsPerPixel_(twipsPerPixel_) {}
 
 Form::Position& Form::Position::operator=(float value) {
@@ -239,7 +239,7 @@ bool Form::RaiseQueryUnload(std::int16_t unloadMode) {
 // When the primary monitor takes another scale, the window keeps its pixels and Left and Top
 // are counted anew in the new screen twips.
 void Form::RaiseMonitorsChanged() {
-    float scale = platform_.TwipsPerPixel();
+    float scale = platform_.PrimaryMonitor().twipsPerPixel;
     if (scale != screenTwipsPerPixel_) {
         PixelRect window = WindowPixels();
         Pixels screen(scale);

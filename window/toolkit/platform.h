@@ -32,13 +32,12 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    // The primary monitor, in pixels, and how many twips one of its pixels measures: forms'
-    // Left and Top count in those twips from its top-left corner, on every monitor.
-    virtual PixelSize ScreenPixels() = 0;
-    virtual float TwipsPerPixel() = 0;
     // Every monitor, the primary one first, in pixels from the primary one's top-left corner,
     // each with its own twips per pixel. A change raises MonitorsChanged on every form.
     virtual model::Monitors Monitors() = 0;
+    // Forms' Left and Top count in the primary monitor's twips from its top-left corner, on
+    // every monitor.
+    model::Monitor PrimaryMonitor() { return Monitors().front(); }
     virtual Color SystemColorValue(int index) = 0;
     // The size a caption takes in that font on a form of that scale.
     virtual PixelSize MeasureText(const Font& font, const std::string& text,

@@ -74,9 +74,7 @@ void Form2::CheckOrientation(Orientation orientation) {
 
 // mnHUTOSA1 .. mnHUTOSA5 give the thicknesses 1 to 5.
 void Form2::CheckThickness(std::int16_t width) {
-    if (width >= 1 && static_cast<std::size_t>(width) <= mnHUTOSA.Items.size()) {
-        mnHUTOSA.Items[width - 1]->Checked = true;
-    }
+    mnHUTOSA.Items.at(width - 1)->Checked = true;
 }
 
 void Form2::Form_Load() {

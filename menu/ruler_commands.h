@@ -29,7 +29,7 @@ class RulerMenu {
   public:
     virtual tk::MenuItem& Menu() = 0;
     virtual void CheckOrientation(Orientation orientation) = 0;
-    // The thicknesses without an item of their own get no check mark.
+    // One of the thicknesses the menu has an item for.
     virtual void CheckThickness(std::int16_t width) = 0;
     virtual void ChooseExit() = 0;
 

@@ -63,8 +63,10 @@ void Form1::Form_Load() {
     State().bdType = settings.bdType;
     CheckSettingItems(settings);
 
-    HScroll1.Min = model::kMaxSpacing;
-    HScroll1.Max = model::kMinSpacing;
+    // The bar's left arrow widens the spacing.
+    model::ValueRange spacings = *model::kBdWidth.range;
+    HScroll1.Min = static_cast<std::int16_t>(spacings.high);
+    HScroll1.Max = static_cast<std::int16_t>(spacings.low);
     HScroll1.Value = settings.bdWidth;
     HScroll1.Move(OriginX, OriginY + 150, 300, 150);
 
@@ -163,7 +165,9 @@ std::string_view TextOf(Orientation orientation) {
 void Form1::CheckSettingItems(const model::Settings& settings) {
     RulerMenu& menu = program_.menu();
     menu.CheckOrientation(OrientationOf(settings.bdType));
-    menu.CheckThickness(settings.bdSize);
+    if (model::kBdSize.menuItems->Holds(settings.bdSize)) {
+        menu.CheckThickness(settings.bdSize);
+    }
 }
 
 bool Form1::FileExists() {

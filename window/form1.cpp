@@ -43,8 +43,10 @@ void Form1::Form_Load() {
         Label2[k].BackColor = KeyColor;
     }
 
-    SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
-    SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
+    if (Platform().Supports().keyColor) {
+        SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
+        SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
+    }
     RaiseToTop();
 
     if (!(FileExists() && FileRead())) {
@@ -298,7 +300,9 @@ void Form1::Exit() {
 }
 
 void Form1::RaiseToTop() {
-    SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
+    if (Platform().Supports().keepOnTop) {
+        SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
+    }
 }
 
 void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) {
@@ -311,8 +315,10 @@ void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) 
     }
 }
 
+// Where the platform cannot place the window, a drag would only move the model, and exit
+// would save a place the ruler never had.
 void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) {
-    if (Button != tk::vbLeftButton) {
+    if (Button != tk::vbLeftButton || !Platform().Supports().placeForms) {
         return;
     }
     float dx = X - State().DragX.ToSingle().value_or(0);
@@ -328,6 +334,9 @@ void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyCode == tk::vbKeyApps || (KeyCode == tk::vbKeyF10 && Shift == tk::vbShiftMask)) {
         RaiseToTop();
         PopupMenu(program_.menu().Menu(), OriginX + 150, OriginY + 75);
+        return;
+    }
+    if (!Platform().Supports().placeForms) {
         return;
     }
     // Pixels of the screen, whichever monitor the ruler is on.

@@ -15,6 +15,7 @@
 #include "form_window.h"
 #include "popup_menu.h"
 #include "qt_convert.h"
+#include "window_system.h"
 
 namespace zumetra::qt {
 namespace {
@@ -63,6 +64,10 @@ QtPlatform::~QtPlatform() {
     for (auto& [form, window] : windows_) {
         delete window;
     }
+}
+
+tk::Capabilities QtPlatform::Supports() {
+    return CurrentWindowSystem().Supports();
 }
 
 model::Monitors QtPlatform::Monitors() {

@@ -87,6 +87,28 @@ xdotool mousemove $((origin_x + 10)) $((origin_y + 15)) click 3
 sleep 0.4
 check "a right press on the scroll bar opens no menu" test "$(visible_windows)" -eq "$before"
 
+# With no window manager only the ruler keeps itself on top: a window mapped over the square,
+# then raised again, goes below it.
+convert -size 300x200 'xc:rgb(200,0,200)' "$work/other.png"
+display -geometry +$((origin_x - 250))+$((origin_y - 150)) "$work/other.png" &
+pids+=($!)
+other=$(timeout 10 xdotool search --sync --onlyvisible --class display | head -1)
+[[ -n $other ]] || give_up "the ordinary window did not map within 10 s"
+sleep 0.5
+last=bare-other
+shot $last
+check "with no window manager a window mapped over the ruler goes below it" \
+    pixels_are "$grab_x" "$grab_y" 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
+xdotool windowraise "$other"
+sleep 0.5
+last=bare-raised
+shot $last
+check "with no window manager a window raised over the ruler goes below it" \
+    pixels_are "$grab_x" "$grab_y" 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
+kill "${pids[-1]}" 2>/dev/null
+wait "${pids[-1]}" 2>/dev/null
+unset 'pids[-1]'
+
 # The rest runs under a window manager, which finds the ruler mapped and leaves it be.
 start_window_manager
 
@@ -153,7 +175,6 @@ check "the dragged ruler follows the pointer" \
 check "after presses have raised it the ruler is still unmanaged" unmanaged
 
 # An ordinary window over the ruler stays below it.
-convert -size 300x200 'xc:rgb(200,0,200)' "$work/other.png"
 display -geometry +$((origin_x - 250))+$((origin_y - 150)) "$work/other.png" &
 pids+=($!)
 sleep 1

@@ -48,5 +48,24 @@ TEST_F(RulerTest, WhatThePlatformCannotDoIsNotAskedOfIt) {
     }
 }
 
+// Some window systems send the presses on keyed-out pixels to the window all the same: there
+// they still open no menu and start no drag, as where they go to the window below.
+TEST_F(RulerTest, WherePressesOnKeyedOutPixelsArriveTheyFallOnNothing) {
+    platform.capabilities.shapeInput = false;
+    Start();
+    const float gapX = 3000, gapY = 3000;  // the desktop shows there
+    form1().RaiseMouseDown(tk::vbRightButton, 0, gapX, gapY);
+    form1().RaiseMouseUp(0);
+    form1().RaiseMouseDown(tk::vbLeftButton, 0, gapX, gapY);
+    form1().RaiseMouseMove(tk::vbLeftButton, 0, gapX + 150, gapY);
+    form1().RaiseMouseUp(0);
+    EXPECT_TRUE(platform.popups.empty());
+    EXPECT_EQ(form1().Left, 0);
+    EXPECT_EQ(platform.CountWindowRequests("Form1 focus"), 0);
+
+    Pick("mnYoko");  // on the square
+    EXPECT_EQ(platform.popups, std::vector<std::string>{"mnMenu"});
+}
+
 }  // namespace
 }  // namespace zumetra::testing

@@ -199,6 +199,12 @@ void Form::MakeWindow() {
 void Form::RaiseMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
     if (capture_ == Capture::None) {
         Control* target = ControlAt(x, y);
+        // Where the window system sends presses on keyed-out pixels to the form all the same,
+        // they still fall on nothing.
+        if (target == nullptr && ColorKey() == platform_.Resolve(BackColor) &&
+            !platform_.Supports().shapeInput) {
+            return;
+        }
         bool onForm = target == nullptr || !TakesOwnPresses().Of(*target);
         capture_ = onForm ? Capture::Form : Capture::Control;
     }

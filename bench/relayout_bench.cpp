@@ -16,7 +16,12 @@ namespace {
 class SizedScreen : public zumetra::qt::QtPlatform {
   public:
     explicit SizedScreen(zumetra::tk::PixelSize size) : size_(size) {}
-    zumetra::tk::PixelSize ScreenPixels() override { return size_; }
+    zumetra::model::Monitors Monitors() override {
+        zumetra::model::Monitors monitors = QtPlatform::Monitors();
+        monitors.front().width = size_.width;
+        monitors.front().height = size_.height;
+        return monitors;
+    }
 
   private:
     zumetra::tk::PixelSize size_;

@@ -1,16 +1,13 @@
 #include "form2.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
-#include "form1.h"
-#include "program.h"
-#include "ruler_layout.h"
-#include "ruler_state.h"
-
 namespace zumetra {
 
-Form2::Form2(Program& program) : tk::Form(program.platform(), "Form2"), program_(program) {
+Form2::Form2(tk::Platform& platform, RulerCommands& ruler)
+    : tk::Form(platform, "Form2"), ruler_(ruler) {
     ControlBox = true;
     MinButton = false;
     MaxButton = false;
@@ -59,8 +56,25 @@ Form2::Form2(Program& program) : tk::Form(program.platform(), "Form2"), program_
     Command1.Click = [this] { Command1_Click(); };
 }
 
-tk::MenuItem& Form2::ThicknessItem(int thickness) {
-    return *mnHUTOSA.Items.at(thickness - 1);
+tk::MenuItem& Form2::OrientationItem(Orientation orientation) {
+    switch (orientation) {
+        case Orientation::Horizontal:
+            return mnYoko;
+        case Orientation::Vertical:
+            return mnTate;
+        case Orientation::Both:
+            break;
+    }
+    return mnBoth;
+}
+
+void Form2::CheckOrientation(Orientation orientation) {
+    OrientationItem(orientation).Checked = true;
+}
+
+// mnHUTOSA1 .. mnHUTOSA5 give the thicknesses 1 to 5.
+void Form2::CheckThickness(std::int16_t width) {
+    mnHUTOSA.Items.at(width - 1)->Checked = true;
 }
 
 void Form2::Form_Load() {
@@ -68,35 +82,30 @@ void Form2::Form_Load() {
     Label1.Caption = std::string(kVersionText);
 }
 
-void Form2::SetOrientation(tk::MenuItem& clicked, std::string_view bdType) {
+void Form2::SetOrientation(tk::MenuItem& clicked, Orientation orientation) {
     for (tk::MenuItem* item : mnDirection.Items) {
         item->Checked = item == &clicked;
     }
-    model::RulerValue type{std::string(bdType)};
-    program_.form1().ShowScales(model::VisibilityFor(type));
-    program_.module1().RulerState.bdType = type;
+    ruler_.ShowOrientation(orientation);
 }
 
 void Form2::mnBoth_Click() {
-    SetOrientation(mnBoth, model::kBoth);
+    SetOrientation(mnBoth, Orientation::Both);
 }
 void Form2::mnYoko_Click() {
-    SetOrientation(mnYoko, model::kYoko);
+    SetOrientation(mnYoko, Orientation::Horizontal);
 }
 void Form2::mnTate_Click() {
-    SetOrientation(mnTate, model::kTate);
+    SetOrientation(mnTate, Orientation::Vertical);
 }
 
-// The item's caption is the thickness it gives.
+// mnHUTOSA1 .. mnHUTOSA5 give the thicknesses 1 to 5.
 void Form2::SetThickness(tk::MenuItem& clicked) {
     for (tk::MenuItem* item : mnHUTOSA.Items) {
         item->Checked = item == &clicked;
     }
-    std::int16_t width = model::RulerValue(clicked.Caption).ToInt16().value_or(1);
-    Form1& form1 = program_.form1();
-    for (int i = 0; i < model::kTickCount; ++i) {
-        form1.Line1[i].BorderWidth = width;
-    }
+    auto at = std::find(mnHUTOSA.Items.begin(), mnHUTOSA.Items.end(), &clicked);
+    ruler_.SetThickness(static_cast<std::int16_t>(at - mnHUTOSA.Items.begin() + 1));
 }
 
 void Form2::mnHUTOSA1_Click() {
@@ -117,31 +126,20 @@ void Form2::mnHUTOSA5_Click() {
 
 // A cancel changes nothing. The dialog opens on the colour the ticks have now.
 void Form2::mnColor_Click() {
-    Form1& form1 = program_.form1();
     CommonDialog1.CancelError = true;
-    CommonDialog1.Color = form1.Line1[0].BorderColor;
+    CommonDialog1.Color = ruler_.LineColor();
     if (!CommonDialog1.ShowColor()) {
         return;
     }
-    for (int i = 0; i < model::kTickCount; ++i) {
-        form1.Line1[i].BorderColor = CommonDialog1.Color;
-    }
-    for (int i = 0; i < form1.Label1.Count(); ++i) {
-        form1.Label1[i].ForeColor = CommonDialog1.Color;
-    }
-    for (int i = 0; i < form1.Label2.Count(); ++i) {
-        form1.Label2[i].ForeColor = CommonDialog1.Color;
-    }
+    ruler_.SetLineColor(CommonDialog1.Color);
 }
 
 void Form2::mnVersion_Click() {
     Show();
 }
 
-// A failed save is never passed off as success: the user is told why, and the program
-// ends with a failure status.
 void Form2::mnEnd_Click() {
-    program_.SaveAndEnd(Program::Ending::Attended);
+    ruler_.Exit();
 }
 
 void Form2::Command1_Click() {

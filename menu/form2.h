@@ -4,19 +4,18 @@
 #include <string_view>
 
 #include "form.h"
+#include "ruler_commands.h"
 
 namespace zumetra {
-
-class Program;
 
 inline constexpr std::string_view kVersionText = "Zumetra ver1.0";
 inline constexpr std::string_view kDescriptionText = "画面上の長さを測る定規";
 
 // The second window: it owns the context menu and the colour dialog and doubles as the
 // version box. Loaded hidden on its first use.
-class Form2 : public tk::Form {
+class Form2 : public tk::Form, public RulerMenu {
   public:
-    explicit Form2(Program& program);
+    Form2(tk::Platform& platform, RulerCommands& ruler);
 
     tk::MenuItem mnMenu{"mnMenu", "メニュー"};
     tk::MenuItem mnDirection{"mnDirection", "定規の向き(&M)..."};
@@ -44,8 +43,10 @@ class Form2 : public tk::Form {
     tk::CommandButton Command1{*this, "Command1"};
     tk::CommonDialog CommonDialog1{*this, "CommonDialog1"};
 
-    // mnHUTOSA1 .. mnHUTOSA5 by the thickness they give.
-    tk::MenuItem& ThicknessItem(int thickness);
+    tk::MenuItem& Menu() override { return mnMenu; }
+    void CheckOrientation(Orientation orientation) override;
+    void CheckThickness(std::int16_t width) override;
+    void ChooseExit() override { mnEnd_Click(); }
 
     void mnBoth_Click();
     void mnYoko_Click();
@@ -65,10 +66,11 @@ class Form2 : public tk::Form {
     void Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) override;
 
   private:
-    void SetOrientation(tk::MenuItem& clicked, std::string_view bdType);
+    tk::MenuItem& OrientationItem(Orientation orientation);
+    void SetOrientation(tk::MenuItem& clicked, Orientation orientation);
     void SetThickness(tk::MenuItem& clicked);
 
-    Program& program_;
+    RulerCommands& ruler_;
 };
 
 }  // namespace zumetra

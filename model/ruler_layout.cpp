@@ -44,20 +44,6 @@ LabelPlace VerticalLabelAt(int k, Origin origin, std::int16_t spacing) {
             origin.OriginY - static_cast<float>(p) + kVerticalLabelTop, FormatWhole(k)};
 }
 
-RulerLayout LayOut(Origin origin, std::int16_t spacing) {
-    RulerLayout layout;
-    for (int n = 0; n < kTickCount; ++n) {
-        layout.Line1[n] = TickAt(n, origin, spacing);
-    }
-    for (int k = 0; k < kHorizontalLabels; ++k) {
-        layout.Label1[k] = HorizontalLabelAt(k, origin, spacing);
-    }
-    for (int k = 0; k < kVerticalLabels; ++k) {
-        layout.Label2[k] = VerticalLabelAt(k, origin, spacing);
-    }
-    return layout;
-}
-
 ScaleVisibility VisibilityFor(const RulerValue& bdType) {
     if (!bdType.IsText()) {
         return {false, false};

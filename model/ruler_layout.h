@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -46,12 +45,6 @@ struct LabelPlace {
     bool operator==(const LabelPlace&) const = default;
 };
 
-struct RulerLayout {
-    std::array<TickSegment, kTickCount> Line1;
-    std::array<LabelPlace, kHorizontalLabels> Label1;
-    std::array<LabelPlace, kVerticalLabels> Label2;
-};
-
 // Step number of a tick on its own scale: distance from the origin in ticks.
 int TickStep(int lineIndex);
 // Length of a tick by its step: long every tenth, medium every fifth, short otherwise.
@@ -60,8 +53,6 @@ TickSegment TickAt(int lineIndex, Origin origin, std::int16_t spacing);
 // Label k of a scale: sits on the tick of step 10 k and shows k.
 LabelPlace HorizontalLabelAt(int k, Origin origin, std::int16_t spacing);
 LabelPlace VerticalLabelAt(int k, Origin origin, std::int16_t spacing);
-
-RulerLayout LayOut(Origin origin, std::int16_t spacing);
 
 struct ScaleVisibility {
     bool horizontal;

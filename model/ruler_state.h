@@ -30,8 +30,4 @@ struct RulerDefaults {
     static constexpr std::int16_t bdSize = 1;
 };
 
-// The spacing the scroll bar offers, twips.
-inline constexpr std::int16_t kMinSpacing = 10;
-inline constexpr std::int16_t kMaxSpacing = 300;
-
 }  // namespace zumetra::model

@@ -6,8 +6,13 @@
 namespace zumetra::model {
 namespace {
 
-constexpr std::int32_t kMaxColor = 0xFFFFFF;
-constexpr std::int16_t kMaxThickness = 100;
+// Any colour of 0x00BBGGRR.
+constexpr ValueRange kColors{0, 0xFFFFFF};
+// The spacing the scroll bar offers, twips.
+constexpr ValueRange kSpacings{10, 300};
+// 6 to 100 are thicknesses the menu does not offer, applied all the same.
+constexpr ValueRange kThicknesses{1, 100};
+constexpr ValueRange kThicknessItems{1, 5};
 
 template <class T>
 bool Take(std::optional<T> value, T& field) {
@@ -19,8 +24,8 @@ bool Take(std::optional<T> value, T& field) {
 }
 
 template <class Int>
-std::optional<Int> InRange(std::optional<Int> value, Int low, Int high) {
-    return value && *value >= low && *value <= high ? value : std::nullopt;
+std::optional<Int> InRange(std::optional<Int> value, ValueRange range) {
+    return value && range.Holds(*value) ? value : std::nullopt;
 }
 
 bool IsOrientation(const RulerValue& value) {
@@ -36,6 +41,8 @@ bool IsOrientation(const RulerValue& value) {
 constexpr SettingKey kWindowX{
     "WindowX",
     nullptr,
+    std::nullopt,
+    std::nullopt,
     [](const RulerValue& v, Settings& s) { return Take(v.ToSingle(), s.WindowX); },
     nullptr,
     [](const Settings& s) { return FormatDecimal(s.WindowX); },
@@ -44,6 +51,8 @@ constexpr SettingKey kWindowX{
 constexpr SettingKey kWindowY{
     "WindowY",
     nullptr,
+    std::nullopt,
+    std::nullopt,
     [](const RulerValue& v, Settings& s) { return Take(v.ToSingle(), s.WindowY); },
     nullptr,
     [](const Settings& s) { return FormatDecimal(s.WindowY); },
@@ -53,6 +62,8 @@ constexpr SettingKey kWindowY{
 constexpr SettingKey kBdType{
     "bdType",
     &RulerState::bdType,
+    std::nullopt,
+    std::nullopt,
     [](const RulerValue& v, Settings& s) {
         return Take(IsOrientation(v) ? std::optional(v.ToText()) : std::nullopt, s.bdType);
     },
@@ -63,34 +74,40 @@ constexpr SettingKey kBdType{
 constexpr SettingKey kBdColor{
     "bdColor",
     &RulerState::bdColor,
-    [](const RulerValue& v, Settings& s) {
-        return Take(InRange(v.ToInt32(), 0, kMaxColor), s.bdColor);
-    },
+    kColors,
+    std::nullopt,
+    [](const RulerValue& v, Settings& s) { return Take(InRange(v.ToInt32(), kColors), s.bdColor); },
     [] { return RulerValue(RulerDefaults::bdColor); },
     [](const Settings& s) { return FormatWhole(s.bdColor); },
 };
 
-// The scroll bar's range.
+}  // namespace
+
 constexpr SettingKey kBdWidth{
     "bdWidth",
     &RulerState::bdWidth,
+    kSpacings,
+    std::nullopt,
     [](const RulerValue& v, Settings& s) {
-        return Take(InRange(v.ToInt16(), kMinSpacing, kMaxSpacing), s.bdWidth);
+        return Take(InRange(v.ToInt16(), kSpacings), s.bdWidth);
     },
     [] { return RulerValue(RulerDefaults::bdWidth); },
     [](const Settings& s) { return FormatWhole(s.bdWidth); },
 };
 
-// 6 to 100 are thicknesses the menu does not offer, applied all the same.
 constexpr SettingKey kBdSize{
     "bdSize",
     &RulerState::bdSize,
+    kThicknesses,
+    kThicknessItems,
     [](const RulerValue& v, Settings& s) {
-        return Take(InRange(v.ToInt16(), std::int16_t{1}, kMaxThickness), s.bdSize);
+        return Take(InRange(v.ToInt16(), kThicknesses), s.bdSize);
     },
     [] { return RulerValue(RulerDefaults::bdSize); },
     [](const Settings& s) { return FormatWhole(s.bdSize); },
 };
+
+namespace {
 
 constexpr std::array<SettingKey, 6> kKeys{kWindowX, kWindowY, kBdType, kBdColor, kBdWidth, kBdSize};
 

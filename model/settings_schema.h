@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
+// Whole numbers from low to high, both included.
+struct ValueRange {
+    std::int32_t low;
+    std::int32_t high;
+    bool Holds(std::int32_t value) const { return value >= low && value <= high; }
+};
+
 // One key of the settings file with everything the program does with it. The reader finds it
 // by name, the start-up keeps its text or applies it, the writer writes its text form.
 struct SettingKey {
@@ -28,6 +36,11 @@ struct SettingKey {
     // Where the start-up keeps the text read until it is used; null for the window position,
     // which goes to the window straight away.
     RulerValue RulerState::*stored;
+    // The numbers the key takes; none for the window position and the orientation.
+    std::optional<ValueRange> range;
+    // The values the context menu has an item for, which it marks; none when it has no
+    // item for the key's values.
+    std::optional<ValueRange> menuItems;
     // Converts and checks the value into its field of settings; false, the field left as it
     // was, when the value does not convert or lies outside what the ruler can show.
     bool (*take)(const RulerValue& value, Settings& settings);
@@ -40,6 +53,9 @@ struct SettingKey {
 
 // The six keys in the order of the file's lines.
 std::span<const SettingKey> SettingKeys();
+// The keys whose ranges the ruler's controls and menu take.
+extern const SettingKey kBdWidth;
+extern const SettingKey kBdSize;
 // The key of that name, exactly and case-sensitively; null for any other text.
 const SettingKey* SettingKeyNamed(std::string_view name);
 

@@ -22,13 +22,13 @@ using zumetra::tk::Icon;
 using zumetra::tools::ScaledIcon;
 
 Bytes Ico(const Icon& icon) {
-    std::vector<zumetra::tk::IcoImage> images;
+    std::vector<zumetra::tools::IcoImage> images;
     for (int size : {16, 24, 32, 48}) {
-        images.push_back({size, size, zumetra::tk::IcoBitmap(ScaledIcon(icon, size, size))});
+        images.push_back({size, size, zumetra::tools::IcoBitmap(ScaledIcon(icon, size, size))});
     }
     // A 256-pixel bitmap would be a quarter of a megabyte; Windows reads PNG at this size.
     images.push_back({256, 256, zumetra::tools::PngFile(ScaledIcon(icon, 256, 256))});
-    return zumetra::tk::IcoFile(images);
+    return zumetra::tools::IcoFile(images);
 }
 
 int Usage() {

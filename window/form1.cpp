@@ -1,6 +1,5 @@
 #include "form1.h"
 
-#include "form2.h"
 #include "program.h"
 #include "settings_file.h"
 #include "settings_text.h"
@@ -44,8 +43,10 @@ void Form1::Form_Load() {
         Label2[k].BackColor = KeyColor;
     }
 
-    SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
-    SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
+    if (Platform().Supports().keyColor) {
+        SetWindowLongW(hWnd(), tk::GWL_EXSTYLE, tk::WS_EX_LAYERED);
+        SetLayeredWindowAttributes(hWnd(), KeyColor, 0, tk::LWA_COLORKEY);
+    }
     RaiseToTop();
 
     if (!(FileExists() && FileRead())) {
@@ -64,8 +65,10 @@ void Form1::Form_Load() {
     State().bdType = settings.bdType;
     CheckSettingItems(settings);
 
-    HScroll1.Min = model::kMaxSpacing;
-    HScroll1.Max = model::kMinSpacing;
+    // The bar's left arrow widens the spacing.
+    model::ValueRange spacings = *model::kBdWidth.range;
+    HScroll1.Min = static_cast<std::int16_t>(spacings.high);
+    HScroll1.Max = static_cast<std::int16_t>(spacings.low);
     HScroll1.Value = settings.bdWidth;
     HScroll1.Move(OriginX, OriginY + 150, 300, 150);
 
@@ -79,10 +82,11 @@ void Form1::Form_Load() {
 // The default place: the window covers the primary monitor at its scale, the origin in its
 // bottom-right corner.
 void Form1::CoverPrimaryMonitor() {
-    SetTwipsPerPixel(Platform().TwipsPerPixel());
-    tk::PixelSize screen = Platform().ScreenPixels();
-    float twips = TwipsPerPixel();
-    Move(0, 0, static_cast<float>(screen.width) * twips, static_cast<float>(screen.height) * twips);
+    model::Monitor primary = Platform().PrimaryMonitor();
+    float twips = primary.twipsPerPixel;
+    SetTwipsPerPixel(twips);
+    Move(0, 0, static_cast<float>(primary.width) * twips,
+         static_cast<float>(primary.height) * twips);
 
     model::Origin origin = model::OriginFor(Width(), Height());
     OriginX = origin.OriginX;
@@ -138,15 +142,33 @@ void Form1::Form_MonitorsChanged() {
     PlaceOnOrigin();
 }
 
-// The menu has items for the three orientations and the thicknesses 1 to 5 only.
+namespace {
+
+Orientation OrientationOf(std::string_view bdType) {
+    return bdType == model::kYoko   ? Orientation::Horizontal
+           : bdType == model::kTate ? Orientation::Vertical
+                                    : Orientation::Both;
+}
+
+std::string_view TextOf(Orientation orientation) {
+    switch (orientation) {
+        case Orientation::Horizontal:
+            return model::kYoko;
+        case Orientation::Vertical:
+            return model::kTate;
+        case Orientation::Both:
+            break;
+    }
+    return model::kBoth;
+}
+
+}  // namespace
+
 void Form1::CheckSettingItems(const model::Settings& settings) {
-    Form2& form2 = program_.form2();
-    tk::MenuItem& orientation = settings.bdType == model::kBoth   ? form2.mnBoth
-                                : settings.bdType == model::kYoko ? form2.mnYoko
-                                                                  : form2.mnTate;
-    orientation.Checked = true;
-    if (settings.bdSize >= 1 && settings.bdSize <= 5) {
-        form2.ThicknessItem(settings.bdSize).Checked = true;
+    RulerMenu& menu = program_.menu();
+    menu.CheckOrientation(OrientationOf(settings.bdType));
+    if (model::kBdSize.menuItems->Holds(settings.bdSize)) {
+        menu.CheckThickness(settings.bdSize);
     }
 }
 
@@ -243,8 +265,44 @@ void Form1::ShowScales(model::ScaleVisibility visible) {
     }
 }
 
+void Form1::ShowOrientation(Orientation orientation) {
+    model::RulerValue type{std::string(TextOf(orientation))};
+    ShowScales(model::VisibilityFor(type));
+    State().bdType = type;
+}
+
+void Form1::SetThickness(std::int16_t width) {
+    for (int i = 0; i < model::kTickCount; ++i) {
+        Line1[i].BorderWidth = width;
+    }
+}
+
+tk::Color Form1::LineColor() {
+    return Line1[0].BorderColor;
+}
+
+void Form1::SetLineColor(tk::Color color) {
+    for (int i = 0; i < model::kTickCount; ++i) {
+        Line1[i].BorderColor = color;
+    }
+    for (int i = 0; i < Label1.Count(); ++i) {
+        Label1[i].ForeColor = color;
+    }
+    for (int i = 0; i < Label2.Count(); ++i) {
+        Label2[i].ForeColor = color;
+    }
+}
+
+// A failed save is never passed off as success: the user is told why, and the program
+// ends with a failure status.
+void Form1::Exit() {
+    program_.SaveAndEnd(Program::Ending::Attended);
+}
+
 void Form1::RaiseToTop() {
-    SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
+    if (Platform().Supports().keepOnTop) {
+        SetWindowPos(hWnd(), tk::HWND_TOPMOST, 0, 0, 0, 0, tk::SWP_NOMOVE | tk::SWP_NOSIZE);
+    }
 }
 
 void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) {
@@ -253,12 +311,14 @@ void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) 
         State().DragX = X;
         State().DragY = Y;
     } else if (Button == tk::vbRightButton) {
-        PopupMenu(program_.form2().mnMenu);
+        PopupMenu(program_.menu().Menu());
     }
 }
 
+// Where the platform cannot place the window, a drag would only move the model, and exit
+// would save a place the ruler never had.
 void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) {
-    if (Button != tk::vbLeftButton) {
+    if (Button != tk::vbLeftButton || !Platform().Supports().placeForms) {
         return;
     }
     float dx = X - State().DragX.ToSingle().value_or(0);
@@ -273,7 +333,10 @@ void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) 
 void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyCode == tk::vbKeyApps || (KeyCode == tk::vbKeyF10 && Shift == tk::vbShiftMask)) {
         RaiseToTop();
-        PopupMenu(program_.form2().mnMenu, OriginX + 150, OriginY + 75);
+        PopupMenu(program_.menu().Menu(), OriginX + 150, OriginY + 75);
+        return;
+    }
+    if (!Platform().Supports().placeForms) {
         return;
     }
     // Pixels of the screen, whichever monitor the ruler is on.
@@ -304,7 +367,7 @@ void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
 void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) {
     Cancel = 1;
     if (UnloadMode == tk::vbFormControlMenu) {
-        program_.form2().mnEnd_Click();
+        program_.menu().ChooseExit();
     } else {
         program_.SaveAndEnd(Program::Ending::Unattended);
     }

@@ -6,6 +6,7 @@
 
 #include "form.h"
 #include "monitor_geometry.h"
+#include "ruler_commands.h"
 #include "ruler_layout.h"
 #include "ruler_state.h"
 #include "settings_schema.h"
@@ -19,7 +20,7 @@ inline constexpr tk::Color KeyColor = tk::Rgb(125, 125, 125);
 inline constexpr tk::Color kOriginSquareColor = tk::Rgb(255, 128, 0);
 
 // The ruler window: screen-sized, borderless, top-most, its background keyed out.
-class Form1 : public tk::Form {
+class Form1 : public tk::Form, public RulerCommands {
   public:
     explicit Form1(Program& program);
 
@@ -45,6 +46,12 @@ class Form1 : public tk::Form {
 
     // Shows or hides each scale with its labels.
     void ShowScales(model::ScaleVisibility visible);
+
+    void ShowOrientation(Orientation orientation) override;
+    void SetThickness(std::int16_t width) override;
+    tk::Color LineColor() override;
+    void SetLineColor(tk::Color color) override;
+    void Exit() override;
 
   protected:
     void Form_Load() override;

@@ -41,7 +41,7 @@ void Program::SaveAndEnd(Ending ending) {
 
 Form2& Program::form2() {
     if (!form2_) {
-        form2_ = std::make_unique<Form2>(*this);
+        form2_ = std::make_unique<Form2>(platform_, *form1_);
         form2_->OnUnload([this] {
             platform_.Destroy(*form2_);
             unloaded_.push_back(std::move(form2_));
@@ -50,6 +50,10 @@ Form2& Program::form2() {
         form2_->RaiseLoad();
     }
     return *form2_;
+}
+
+RulerMenu& Program::menu() {
+    return form2();
 }
 
 }  // namespace zumetra

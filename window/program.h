@@ -10,6 +10,7 @@ namespace zumetra {
 
 class Form1;
 class Form2;
+class RulerMenu;
 
 // The program-wide module: the shared ruler state lives here for the whole run.
 struct Module1 {
@@ -38,6 +39,8 @@ class Program {
     Module1& module1() { return module1_; }
     Form1& form1() { return *form1_; }
     Form2& form2();
+    // Form2's context menu, as the ruler sees it.
+    RulerMenu& menu();
     bool IsForm2Loaded() const { return form2_ != nullptr; }
 
   private:

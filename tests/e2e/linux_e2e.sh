@@ -52,7 +52,6 @@ black_in() {  # black_in X Y W H: some black pixel in that box of the last shot
 run1="$work/run1"
 as_user_dir "$run1"
 start_ruler "$run1"
-check "the ruler's window is mapped" test -n "$ruler"
 last=start
 shot $last
 check "Line1(0) starts on the origin, over the square" \
@@ -87,6 +86,28 @@ check "a right press on a label opens no menu" test "$(visible_windows)" -eq "$b
 xdotool mousemove $((origin_x + 10)) $((origin_y + 15)) click 3
 sleep 0.4
 check "a right press on the scroll bar opens no menu" test "$(visible_windows)" -eq "$before"
+
+# With no window manager only the ruler keeps itself on top: a window mapped over the square,
+# then raised again, goes below it.
+convert -size 300x200 'xc:rgb(200,0,200)' "$work/other.png"
+display -geometry +$((origin_x - 250))+$((origin_y - 150)) "$work/other.png" &
+pids+=($!)
+other=$(timeout 10 xdotool search --sync --onlyvisible --class display | head -1)
+[[ -n $other ]] || give_up "the ordinary window did not map within 10 s"
+sleep 0.5
+last=bare-other
+shot $last
+check "with no window manager a window mapped over the ruler goes below it" \
+    pixels_are "$grab_x" "$grab_y" 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
+xdotool windowraise "$other"
+sleep 0.5
+last=bare-raised
+shot $last
+check "with no window manager a window raised over the ruler goes below it" \
+    pixels_are "$grab_x" "$grab_y" 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
+kill "${pids[-1]}" 2>/dev/null
+wait "${pids[-1]}" 2>/dev/null
+unset 'pids[-1]'
 
 # The rest runs under a window manager, which finds the ruler mapped and leaves it be.
 start_window_manager
@@ -154,7 +175,6 @@ check "the dragged ruler follows the pointer" \
 check "after presses have raised it the ruler is still unmanaged" unmanaged
 
 # An ordinary window over the ruler stays below it.
-convert -size 300x200 'xc:rgb(200,0,200)' "$work/other.png"
 display -geometry +$((origin_x - 250))+$((origin_y - 150)) "$work/other.png" &
 pids+=($!)
 sleep 1
@@ -281,8 +301,10 @@ no_display() {  # no_display EXPECTED-TEXT ENVIRONMENT...
     [[ $status -eq 1 && ! -s $work/out && $(wc -l <"$work/err") -eq 1 && $(cat "$work/err") == *"$expected"* ]]
 }
 check "without DISPLAY it says so and ends with status 1" no_display "DISPLAY is not set"
+unserved_display || give_up "no display number is free of a server"
 check "with a display that is not there it names it and ends with status 1" \
-    no_display 'cannot open the X display ":9999"' DISPLAY=:9999
+    no_display "cannot open the X display \":$UNSERVED_DISPLAY\"" DISPLAY=":$UNSERVED_DISPLAY"
+unserved_display_free
 check "on Wayland without XWayland it says XWayland is needed" \
     no_display "needs XWayland" WAYLAND_DISPLAY=wayland-0
 

@@ -57,7 +57,8 @@ ruler_wrapper=()
 
 # --- The end of the X session: a session manager logs the ruler out, a save with shutdown
 # and then "die", as a desktop's logout does. Nobody is there to answer a box. ---
-logout_manager=${ZUMETRA_LOGOUT_MANAGER:-$(dirname "$binary")/../../tests/logout_manager}
+# shellcheck disable=SC2046  # pkg-config's flags are words of their own
+logout_manager=$(built_helper logout_manager $(pkg-config --cflags --libs sm ice))
 in_session() {  # in_session DIR: the ruler started there as a client of a new session manager
     local address=""
     coproc manager { "${as_user[@]}" "$logout_manager" 2>>"$work/logout.log"; }
@@ -65,7 +66,7 @@ in_session() {  # in_session DIR: the ruler started there as a client of a new s
     manager_pid=$manager_PID
     exec {from_manager}<&"${manager[0]}" {to_manager}>&"${manager[1]}"
     pids+=("$manager_pid")
-    read -r -t 5 address <&"$from_manager"
+    read -r -t 5 address <&"$from_manager" || give_up "the session manager gave no address within 5 s"
     start_ruler "$1" SESSION_MANAGER="$address"
 }
 log_out() { echo logout >&"$to_manager"; }

@@ -6,7 +6,9 @@
 #   start_ruler DIR [VAR=VALUE...]
 #                           starts the ruler there (with those environment variables, under
 #                           the command in $ruler_wrapper if any) and waits for its window:
-#                           $ruler, $ruler_pid
+#                           $ruler, $ruler_pid; gives up when it does not map in 10 s
+#   built_helper NAME [FLAGS...]
+#                           tests/e2e/NAME.cpp built into the work directory: its path
 #   shot NAME               a screenshot, the one that `pixel` and friends look at
 #   ended_with STATUS       the ruler ended by itself with that status
 
@@ -34,6 +36,13 @@ session_begin() {
 
 session_end() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    # Whatever has not ended within 5 s is ended for good, so that no process holds the
+    # script up at its end.
+    for _ in $(seq 50); do
+        kill -0 "${pids[@]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    for pid in "${pids[@]}"; do kill -s KILL "$pid" 2>/dev/null; done
     wait 2>/dev/null
     chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
@@ -62,7 +71,16 @@ start_ruler() {
         [[ -n $ruler ]] && break
         sleep 0.1
     done
+    [[ -n $ruler ]] || give_up "the ruler's window did not map within 10 s; it said: $(tail -n 3 "$work/zumetra.log")"
     sleep 0.5
+}
+
+built_helper() {
+    local name=$1
+    shift
+    c++ -std=c++20 -O1 -o "$work/$name" "$(dirname "${BASH_SOURCE[0]}")/$name.cpp" "$@" ||
+        give_up "tests/e2e/$name.cpp did not build"
+    echo "$work/$name"
 }
 
 shot() {  # shot NAME: screenshot, also as raw RGB for pixel look-ups

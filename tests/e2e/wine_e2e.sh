@@ -110,6 +110,7 @@ horizontal_tick_at() {
 # --- First start: no settings file -------------------------------------------------------
 launch
 check "the ruler window appears with its orange square" wait_pixel $((ox + 5)) $((oy + 3)) "$orange"
+[[ $failed -eq 0 ]] || give_up "the ruler's square did not show: nothing else can be checked"
 sleep 1
 shot start
 check "square has a one-pixel window-text border" is_pixel start "$ox" "$oy" "$black"
@@ -397,19 +398,27 @@ rm -rf "$run/Zumetra.ini"
 launch
 wait_pixel $((ox + 100 + 5)) $((oy + 100 + 3)) "$orange" >/dev/null
 ruler=$(xdotool search --onlyvisible --class '^zumetra.exe$' | head -1)
-check "the ruler is kept above other windows" bash -c "xprop -id '$ruler' _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE"
-check "the ruler has no taskbar button" bash -c "xprop -id '$ruler' _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
+wm_state_names() {  # wm_state_names WINDOW STATE: the window's _NET_WM_STATE holds that state
+  [[ -n $1 ]] && xprop -id "$1" _NET_WM_STATE | grep -q "_NET_WM_STATE_$2"
+}
+check "the ruler is kept above other windows" wm_state_names "$ruler" ABOVE
+check "the ruler has no taskbar button" wm_state_names "$ruler" SKIP_TASKBAR
 xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
 sleep 0.7
 xdotool key a
 sleep 1.5
 shot managed-version
 box=$(xdotool search --onlyvisible --name '^Zumetra ver1.0$' | head -1)
-check "the version box has a taskbar button" bash -c "[[ -n '$box' ]] && ! xprop -id '$box' _NET_WM_STATE | grep -q SKIP_TASKBAR"
+in_taskbar() { [[ -n $1 ]] && ! wm_state_names "$1" SKIP_TASKBAR; }
+check "the version box has a taskbar button" in_taskbar "$box"
 # Motif hints: functions minimise 0x8, maximise 0x10; decorations minimise 0x20, maximise 0x40.
-check "the version box offers no minimise or maximise" bash -c "
-  read -r _ _ _ functions decorations _ < <(xprop -id '$box' _MOTIF_WM_HINTS | tr -d ,)
-  (( (functions & 0x18) == 0 && (decorations & 0x60) == 0 ))"
+offers_no_min_max() {
+  local functions decorations
+  [[ -n $1 ]] || return 1
+  read -r _ _ _ functions decorations _ < <(xprop -id "$1" _MOTIF_WM_HINTS | tr -d ,)
+  (( (functions & 0x18) == 0 && (decorations & 0x60) == 0 ))
+}
+check "the version box offers no minimise or maximise" offers_no_min_max "$box"
 wineserver -k
 kill "$wm_pid" 2>/dev/null
 wait "$wm_pid" 2>/dev/null

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the Wine test scripts: a fresh, quiet, offline Wine prefix and an X display.
-#   wine_env_start PREFIX_DIR   makes the prefix (Xvfb on a free display first)
+#   wine_env_start PREFIX_DIR   makes the prefix (Xvfb on a free display first); fails
+#                               when Wine has not made it within 3 minutes
 #   wine_env_stop               ends what wine_env_start started
 
 # shellcheck source=tests/e2e/xvfb.sh
@@ -43,7 +44,7 @@ wine_env_start() {
     wine_run reg add "$link" /v "$face" /t REG_MULTI_SZ /d "ipag.ttf,IPAGothic" /f >/dev/null 2>&1
   done
   wine_run reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "ＭＳ Ｐゴシック" /d IPAPGothic /f >/dev/null 2>&1
-  wineserver -w
+  timeout 180 wineserver -w || { echo "Wine did not make its prefix within 3 minutes" >&2; return 1; }
 }
 
 wine_env_stop() {

@@ -4,7 +4,9 @@
 # box holding the shutdown up when the save fails; a hidden file stays hidden, a read-only one
 # fails at once.
 
-hold_file=${ZUMETRA_HOLD_FILE:-$(dirname "$exe")/../../tests/hold_file.exe}
+hold_file=$work/hold_file.exe
+x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -municode -static -o "$hold_file" "$here/hold_file.cpp" ||
+  give_up "tests/e2e/hold_file.cpp did not build"
 first_run=$'WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n'
 home_x=$(($(px $origin_x) + 5))
 home_y=$(($(px $origin_y) + 3))

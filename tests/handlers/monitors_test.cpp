@@ -142,6 +142,32 @@ TEST_F(MonitorsTest, ArrowsMoveByScreenPixelsAndCarryTheRulerOntoTheHighDpiMonit
     EXPECT_EQ(OriginPixel().x, 1028);
 }
 
+// On a monitor of another DPI the form counts in that monitor's twips (10 a pixel here), but
+// its place counts in the primary monitor's (15): a step in the form's twips would be two
+// thirds of a pixel, which rounding hides in a single step.
+TEST_F(MonitorsTest, OnTheHighDpiMonitorEveryArrowStepIsOneScreenPixel) {
+    StartWith("WindowX=1500\r\nWindowY=300\r\n");
+    ASSERT_EQ(form1().TwipsPerPixel(), 10);
+    tk::PixelPoint start = OriginPixel();
+    struct Case {
+        std::int16_t key, shift;
+        float left, top;  // screen twips
+        int x, y;         // pixels from the start
+    };
+    for (const Case& c :
+         {Case{tk::vbKeyRight, 0, 1515, 300, 1, 0}, Case{tk::vbKeyRight, 0, 1530, 300, 2, 0},
+          Case{tk::vbKeyDown, tk::vbShiftMask, 1530, 450, 2, 10},
+          Case{tk::vbKeyLeft, tk::vbShiftMask, 1380, 450, -8, 10},
+          Case{tk::vbKeyUp, 0, 1380, 435, -8, 9}}) {
+        form1().RaiseKeyDown(c.key, c.shift);
+        EXPECT_EQ(form1().Left, c.left) << "key " << c.key;
+        EXPECT_EQ(form1().Top, c.top) << "key " << c.key;
+        EXPECT_EQ(OriginPixel().x - start.x, c.x) << "key " << c.key;
+        EXPECT_EQ(OriginPixel().y - start.y, c.y) << "key " << c.key;
+    }
+    EXPECT_EQ(form1().TwipsPerPixel(), 10);
+}
+
 TEST_F(MonitorsTest, DraggedOffEveryMonitorTheRulerKeepsItsScale) {
     Start();
     DragBy(-40000, -30000);

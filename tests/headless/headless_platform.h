@@ -18,6 +18,7 @@ class HeadlessPlatform : public tk::Platform {
     tk::PixelSize screen{1024, 768};
     float twipsPerPixel = 15;
     model::Monitors otherMonitors;
+    tk::Capabilities capabilities;
     // Plays the window system telling every form that the monitors above have changed.
     void MonitorsChanged();
 
@@ -43,8 +44,7 @@ class HeadlessPlatform : public tk::Platform {
 
     int CountWindowRequests(const std::string& request) const;
 
-    tk::PixelSize ScreenPixels() override { return screen; }
-    float TwipsPerPixel() override { return twipsPerPixel; }
+    tk::Capabilities Supports() override { return capabilities; }
     model::Monitors Monitors() override;
     tk::Color SystemColorValue(int index) override;
     // Every character of the caption is 7 x 13 pixels at 96 DPI, in proportion at others.

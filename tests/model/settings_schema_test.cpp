@@ -42,6 +42,44 @@ std::optional<std::string> Taken(std::string_view name, const RulerValue& value)
     return key.text(settings);
 }
 
+// The range a key states is the one its check applies, which the scroll bar and the menu's
+// check marks are built from.
+TEST(SettingKeysTest, EachStatedRangeIsWhatTheKeyTakes) {
+    struct Case {
+        std::string_view key;
+        std::optional<ValueRange> range;
+        std::optional<ValueRange> menuItems;
+    };
+    const Case cases[] = {
+        {"WindowX", std::nullopt, std::nullopt},
+        {"WindowY", std::nullopt, std::nullopt},
+        {"bdType", std::nullopt, std::nullopt},
+        {"bdColor", ValueRange{0, 16777215}, std::nullopt},
+        {"bdWidth", ValueRange{10, 300}, std::nullopt},
+        {"bdSize", ValueRange{1, 100}, ValueRange{1, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const SettingKey& key = *SettingKeyNamed(c.key);
+        ASSERT_EQ(key.range.has_value(), c.range.has_value());
+        ASSERT_EQ(key.menuItems.has_value(), c.menuItems.has_value());
+        if (c.menuItems) {
+            EXPECT_EQ(key.menuItems->low, c.menuItems->low);
+            EXPECT_EQ(key.menuItems->high, c.menuItems->high);
+        }
+        if (!c.range) {
+            continue;
+        }
+        EXPECT_EQ(key.range->low, c.range->low);
+        EXPECT_EQ(key.range->high, c.range->high);
+        for (std::int32_t end : {c.range->low, c.range->high}) {
+            EXPECT_EQ(Taken(c.key, RulerValue(std::to_string(end))), std::to_string(end));
+        }
+        EXPECT_EQ(Taken(c.key, RulerValue(std::to_string(c.range->low - 1))), std::nullopt);
+        EXPECT_EQ(Taken(c.key, RulerValue(std::to_string(c.range->high + 1))), std::nullopt);
+    }
+}
+
 struct TakeCase {
     const char* key;
     RulerValue value;

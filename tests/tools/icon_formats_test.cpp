@@ -127,9 +127,9 @@ std::uint32_t Little32(const Bytes& b, std::size_t at) {
 }
 
 TEST(IcoFileTest, ListsEveryImageAndStoresTwoHundredFiftySixAsZero) {
-    Bytes small = tk::IcoBitmap(ScaledIcon(tk::ProgramIcon(), 16, 16));
+    Bytes small = IcoBitmap(ScaledIcon(tk::ProgramIcon(), 16, 16));
     Bytes large = {1, 2, 3};
-    Bytes file = tk::IcoFile({{16, 16, small}, {256, 256, large}});
+    Bytes file = IcoFile({{16, 16, small}, {256, 256, large}});
 
     EXPECT_EQ(file[4], 2);  // two images
     const std::size_t first = 6 + 2 * 16;

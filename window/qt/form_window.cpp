@@ -8,10 +8,6 @@
 #include <QWindow>
 
 #include "qt_convert.h"
-#include "x11_shadow.h"
-#include "x11_shape.h"
-#include "x11_stacking.h"
-#include "x11_taskbar.h"
 
 namespace zumetra::qt {
 namespace {
@@ -55,14 +51,16 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
 }
 
 FormWindow::FormWindow(tk::Form& form, LabelCache& labels)
-    : QDialog(nullptr, FlagsFor(form.WindowKind())), form_(form), surface_(form, labels) {
+    : QDialog(nullptr, FlagsFor(form.WindowKind())),
+      form_(form),
+      surface_(form, labels),
+      native_(CurrentWindowSystem().NativeOf(*this, IsUnmanaged(form.WindowKind()))) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (IsUnmanaged(form.WindowKind())) {
         // A visual with an alpha channel, though every pixel shown is painted opaque: mutter
         // draws no shadow around such a window, where around a shaped one it would blur every
         // tick.
         setAttribute(Qt::WA_TranslucentBackground);
-        noShadow_.emplace();
     }
     setModal(false);
     // No window manager, taskbar or switcher shows the icon of a window it does not manage.
@@ -123,11 +121,7 @@ void FormWindow::SyncNow() {
 }
 
 void FormWindow::ApplyShape() {
-    if (!OnX11()) {
-        setMask(shape_);
-    } else if (internalWinId() != 0) {
-        SetX11Shape(internalWinId(), shape_);
-    }
+    native_->SetShape(shape_);
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -140,9 +134,9 @@ bool FormWindow::event(QEvent* event) {
 
 void FormWindow::ShowNow() {
     if (IsUnmanaged(form_.WindowKind())) {
-        noShadow_->Apply(*this);
+        native_->DropShadow();
     } else if (!form_.ShowInTaskbar) {
-        KeepOffTaskbar(*this);
+        native_->KeepOffTaskbar();
     }
     SyncNow();
     show();
@@ -168,9 +162,7 @@ void FormWindow::FollowModel() {
 
 void FormWindow::RaiseTopMost() {
     if (IsUnmanaged(form_.WindowKind())) {
-        if (!staysAbove_) {
-            staysAbove_ = std::make_unique<X11StaysAbove>(*this);
-        }
+        native_->StayAboveManaged();
         raise();
         return;
     }
@@ -181,7 +173,7 @@ void FormWindow::RaiseTopMost() {
             overrideWindowFlags(flags);
             windowHandle()->setFlags(flags);
             if (!form_.ShowInTaskbar) {
-                KeepOffTaskbar(*this);
+                native_->KeepOffTaskbar();
             }
         } else {
             // A hidden window gets the flag when its native window is made, at the next show:

@@ -8,8 +8,7 @@
 #include "child_widgets.h"
 #include "form.h"
 #include "surface.h"
-#include "x11_shadow.h"
-#include "x11_stacking.h"
+#include "window_system.h"
 
 namespace zumetra::qt {
 
@@ -58,15 +57,13 @@ class FormWindow : public QDialog {
     void reject() override;
 
   private:
-    // On X11 once the native window exists, and again whenever it is made anew.
     void ApplyShape();
     tk::TwipsPoint ClientTwips(const QMouseEvent& event) const;
 
     tk::Form& form_;
     Surface surface_;
     std::optional<ChildWidgets> children_;
-    std::unique_ptr<X11StaysAbove> staysAbove_;
-    std::optional<X11NoShadow> noShadow_;
+    std::unique_ptr<NativeWindow> native_;
     bool syncPending_ = false;
     QRegion shape_;
 };

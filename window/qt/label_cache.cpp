@@ -12,7 +12,7 @@
 
 #include "durable_file.h"
 #include "file_start.h"
-#include "x11_xcb.h"
+#include "x11/x11_xcb.h"
 
 namespace zumetra::qt {
 namespace {

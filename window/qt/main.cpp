@@ -8,7 +8,7 @@
 #include "outside_endings.h"
 #include "program.h"
 #include "qt_platform.h"
-#include "x11_display.h"
+#include "x11/x11_display.h"
 
 int main(int argc, char** argv) {
     zumetra::qt::PrepareQtEnvironment();

@@ -15,6 +15,7 @@
 #include "form_window.h"
 #include "popup_menu.h"
 #include "qt_convert.h"
+#include "window_system.h"
 
 namespace zumetra::qt {
 namespace {
@@ -65,13 +66,8 @@ QtPlatform::~QtPlatform() {
     }
 }
 
-tk::PixelSize QtPlatform::ScreenPixels() {
-    QSize size = QGuiApplication::primaryScreen()->geometry().size();
-    return {size.width(), size.height()};
-}
-
-float QtPlatform::TwipsPerPixel() {
-    return TwipsPerPixelOf(*QGuiApplication::primaryScreen());
+tk::Capabilities QtPlatform::Supports() {
+    return CurrentWindowSystem().Supports();
 }
 
 model::Monitors QtPlatform::Monitors() {
@@ -203,12 +199,12 @@ void QtPlatform::Invalidated(tk::Form& form) {
 
 void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) {
     FormWindow* window = WindowOf(owner);
-    QPoint place = QCursor::pos();
-    if (at && window != nullptr) {
-        QPoint origin = window->mapToGlobal(QPoint(0, 0)) - DesktopOrigin();
-        tk::PixelPoint pixel = owner.ScreenPixel(*at, {origin.x(), origin.y()});
-        place = DesktopOrigin() + QPoint(pixel.x, pixel.y);
-    }
+    QPoint pointer = QCursor::pos() - DesktopOrigin();
+    QPoint corner =
+        window != nullptr ? window->mapToGlobal(QPoint(0, 0)) - DesktopOrigin() : pointer;
+    tk::PixelPoint pixel = owner.MenuPlace(window != nullptr ? at : std::nullopt,
+                                           {corner.x(), corner.y()}, {pointer.x(), pointer.y()});
+    QPoint place = DesktopOrigin() + QPoint(pixel.x, pixel.y);
     QMenu popup(window);
     popup.setFont(ToQFont(tk::Font{}, true));
     FillMenu(popup, menu);

@@ -22,8 +22,7 @@ class QtPlatform : public QObject, public tk::Platform {
                         std::optional<std::string> xftResources = std::nullopt);
     ~QtPlatform() override;
 
-    tk::PixelSize ScreenPixels() override;
-    float TwipsPerPixel() override;
+    tk::Capabilities Supports() override;
     model::Monitors Monitors() override;
     tk::Color SystemColorValue(int index) override;
     tk::PixelSize MeasureText(const tk::Font& font, const std::string& text,

@@ -55,7 +55,7 @@ class TakesOwnPresses : public ControlVisitor {
 Form::Form(tk::Platform& platform, std::string name)
     : platform_(platform),
       name_(std::move(name)),
-      twipsPerPixel_(platform.TwipsPerPixel()),
+      twipsPerPixel_(platform.PrimaryMonitor().twipsPerPixel),
       screenTwipsPerPixel_(twipsPerPixel_) {}
 
 Form::Position& Form::Position::operator=(float value) {
@@ -199,6 +199,12 @@ void Form::MakeWindow() {
 void Form::RaiseMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
     if (capture_ == Capture::None) {
         Control* target = ControlAt(x, y);
+        // Where the window system sends presses on keyed-out pixels to the form all the same,
+        // they still fall on nothing.
+        if (target == nullptr && ColorKey() == platform_.Resolve(BackColor) &&
+            !platform_.Supports().shapeInput) {
+            return;
+        }
         bool onForm = target == nullptr || !TakesOwnPresses().Of(*target);
         capture_ = onForm ? Capture::Form : Capture::Control;
     }
@@ -239,7 +245,7 @@ bool Form::RaiseQueryUnload(std::int16_t unloadMode) {
 // When the primary monitor takes another scale, the window keeps its pixels and Left and Top
 // are counted anew in the new screen twips.
 void Form::RaiseMonitorsChanged() {
-    float scale = platform_.TwipsPerPixel();
+    float scale = platform_.PrimaryMonitor().twipsPerPixel;
     if (scale != screenTwipsPerPixel_) {
         PixelRect window = WindowPixels();
         Pixels screen(scale);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,12 @@ class Form : public PropertyOwner {
     // The other way: the screen pixel of a point of the client area, which counts in the
     // form's own scale.
     PixelPoint ScreenPixel(TwipsPoint client, PixelPoint clientOrigin) const;
+    // Where a context menu of the form opens, in screen pixels: at that point of its client
+    // area, or else at the pointer.
+    PixelPoint MenuPlace(std::optional<TwipsPoint> at, PixelPoint clientOrigin,
+                         PixelPoint pointer) const {
+        return at ? ScreenPixel(*at, clientOrigin) : pointer;
+    }
 
     // Entry points for the platform. Coordinates are client twips.
     // The form takes its design size; its window follows on hWnd() or Show().

@@ -26,19 +26,29 @@ struct PixelSize {
     int height = 0;
 };
 
+// What a platform can do for a form. The forms leave alone what it cannot, so that their
+// model never says a window is where it is not.
+struct Capabilities {
+    bool keepOnTop = true;   // a form kept above every window that is not
+    bool placeForms = true;  // a form put where its Left and Top say, and moved there
+    bool keyColor = true;    // a colour keyed out of a form
+    bool shapeInput = true;  // presses on keyed-out pixels go to the window below
+};
+
 // What only a real window system can do. The handlers never see this: they use forms and
 // controls, which call it.
 class Platform {
   public:
     virtual ~Platform() = default;
 
-    // The primary monitor, in pixels, and how many twips one of its pixels measures: forms'
-    // Left and Top count in those twips from its top-left corner, on every monitor.
-    virtual PixelSize ScreenPixels() = 0;
-    virtual float TwipsPerPixel() = 0;
+    virtual Capabilities Supports() = 0;
+
     // Every monitor, the primary one first, in pixels from the primary one's top-left corner,
     // each with its own twips per pixel. A change raises MonitorsChanged on every form.
     virtual model::Monitors Monitors() = 0;
+    // Forms' Left and Top count in the primary monitor's twips from its top-left corner, on
+    // every monitor.
+    model::Monitor PrimaryMonitor() { return Monitors().front(); }
     virtual Color SystemColorValue(int index) = 0;
     // The size a caption takes in that font on a form of that scale.
     virtual PixelSize MeasureText(const Font& font, const std::string& text,

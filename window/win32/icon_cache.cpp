@@ -14,10 +14,11 @@ HICON IconCache::Get(const tk::Icon& icon) {
     if (auto found = icons_.find(&icon); found != icons_.end()) {
         return found->second;
     }
-    std::vector<std::uint8_t> file = tk::IcoFile(icon);
-    HICON handle = CreateIconFromResourceEx(
-        file.data() + tk::kIcoImageOffset, static_cast<DWORD>(file.size() - tk::kIcoImageOffset),
-        TRUE, 0x00030000, icon.width, icon.height, LR_DEFAULTCOLOR);
+    std::vector<std::uint8_t> file = tools::IcoFile(icon);
+    HICON handle =
+        CreateIconFromResourceEx(file.data() + tools::kIcoImageOffset,
+                                 static_cast<DWORD>(file.size() - tools::kIcoImageOffset), TRUE,
+                                 0x00030000, icon.width, icon.height, LR_DEFAULTCOLOR);
     icons_.emplace(&icon, handle);
     return handle;
 }

@@ -96,16 +96,6 @@ void Win32Platform::MonitorsMayHaveChanged() {
     }
 }
 
-tk::PixelSize Win32Platform::ScreenPixels() {
-    return {monitors_.front().width, monitors_.front().height};
-}
-
-// The program is aware of each monitor's DPI, so pixels are device pixels and a twip keeps
-// its length on a scaled display.
-float Win32Platform::TwipsPerPixel() {
-    return monitors_.front().twipsPerPixel;
-}
-
 tk::Color Win32Platform::SystemColorValue(int index) {
     return static_cast<tk::Color>(GetSysColor(index));
 }
@@ -154,15 +144,12 @@ void Win32Platform::Invalidated(tk::Form& form) {
 void Win32Platform::PopupMenu(tk::Form& owner, tk::MenuItem& menu,
                               std::optional<tk::TwipsPoint> at) {
     HWND window = reinterpret_cast<HWND>(owner.hWnd());
-    POINT place{};
-    GetCursorPos(&place);
-    if (at) {
-        POINT origin{0, 0};
-        ClientToScreen(window, &origin);
-        tk::PixelPoint pixel = owner.ScreenPixel(*at, {origin.x, origin.y});
-        place = {pixel.x, pixel.y};
-    }
-    ShowPopupMenu(window, menu, place);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    POINT corner{0, 0};
+    ClientToScreen(window, &corner);
+    tk::PixelPoint place = owner.MenuPlace(at, {corner.x, corner.y}, {pointer.x, pointer.y});
+    ShowPopupMenu(window, menu, {place.x, place.y});
 }
 
 std::optional<tk::Color> Win32Platform::ShowColorDialog(tk::Form& owner, tk::Color initial) {

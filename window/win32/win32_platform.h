@@ -32,9 +32,10 @@ class Win32Platform : public tk::Platform {
     // another now, every form hears of it.
     void MonitorsMayHaveChanged();
 
-    tk::PixelSize ScreenPixels() override;
-    float TwipsPerPixel() override;
+    // The program is aware of each monitor's DPI, so pixels are device pixels and a twip keeps
+    // its length on a scaled display.
     model::Monitors Monitors() override { return monitors_; }
+    tk::Capabilities Supports() override { return {}; }
     tk::Color SystemColorValue(int index) override;
     tk::PixelSize MeasureText(const tk::Font& font, const std::string& text,
                               float twipsPerPixel) override;

@@ -1,6 +1,6 @@
 #include "ico_format.h"
 
-namespace zumetra::tk {
+namespace zumetra::tools {
 namespace {
 
 class Writer {
@@ -24,7 +24,7 @@ unsigned DirectorySize(int pixels) {
 
 }  // namespace
 
-std::vector<std::uint8_t> IcoBitmap(const Icon& icon) {
+std::vector<std::uint8_t> IcoBitmap(const tk::Icon& icon) {
     const auto w = static_cast<std::uint32_t>(icon.width);
     const auto h = static_cast<std::uint32_t>(icon.height);
     const std::uint32_t maskStride = (w + 31) / 32 * 4;
@@ -80,8 +80,8 @@ std::vector<std::uint8_t> IcoFile(const std::vector<IcoImage>& images) {
     return out.bytes;
 }
 
-std::vector<std::uint8_t> IcoFile(const Icon& icon) {
+std::vector<std::uint8_t> IcoFile(const tk::Icon& icon) {
     return IcoFile({IcoImage{icon.width, icon.height, IcoBitmap(icon)}});
 }
 
-}  // namespace zumetra::tk
+}  // namespace zumetra::tools

@@ -5,7 +5,7 @@
 
 #include "icon.h"
 
-namespace zumetra::tk {
+namespace zumetra::tools {
 
 // Windows' .ico layout. Standard library only, so that a build tool on the building machine
 // can write the .exe's icon with it.
@@ -19,15 +19,15 @@ struct IcoImage {
 };
 
 // An image as a 32-bit bitmap with its AND mask: the form CreateIconFromResourceEx takes.
-std::vector<std::uint8_t> IcoBitmap(const Icon& icon);
+std::vector<std::uint8_t> IcoBitmap(const tk::Icon& icon);
 
 // The icon file holding the images in the order given.
 std::vector<std::uint8_t> IcoFile(const std::vector<IcoImage>& images);
 
 // The icon file holding just this one bitmap.
-std::vector<std::uint8_t> IcoFile(const Icon& icon);
+std::vector<std::uint8_t> IcoFile(const tk::Icon& icon);
 
 // Where the first image starts inside a file of one image.
 inline constexpr std::size_t kIcoImageOffset = 6 + 16;
 
-}  // namespace zumetra::tk
+}  // namespace zumetra::tools

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace zumetra::tk {
+namespace zumetra::tools {
 namespace {
 
 std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -35,4 +35,4 @@ TEST(IcoFileTest, TheProgramIconIsThirtyTwoSquare) {
 }
 
 }  // namespace
-}  // namespace zumetra::tk
+}  // namespace zumetra::tools

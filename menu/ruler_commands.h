@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "color.h"
+#include "menu_item.h"
+
+namespace zumetra {
+
+enum class Orientation { Both, Horizontal, Vertical };
+
+// What the context menu asks of the ruler. Form2 knows the ruler through this alone.
+class RulerCommands {
+  public:
+    virtual void ShowOrientation(Orientation orientation) = 0;
+    virtual void SetThickness(std::int16_t width) = 0;
+    virtual tk::Color LineColor() = 0;
+    virtual void SetLineColor(tk::Color color) = 0;
+    // Saves the settings and ends the program, telling the user when the save failed.
+    virtual void Exit() = 0;
+
+  protected:
+    ~RulerCommands() = default;
+};
+
+// What the ruler asks of its context menu: to be shown, to mark the settings it starts with,
+// and its exit command.
+class RulerMenu {
+  public:
+    virtual tk::MenuItem& Menu() = 0;
+    virtual void CheckOrientation(Orientation orientation) = 0;
+    // One of the thicknesses the menu has an item for.
+    virtual void CheckThickness(std::int16_t width) = 0;
+    virtual void ChooseExit() = 0;
+
+  protected:
+    ~RulerMenu() = default;
+};
+
+}  // namespace zumetra

@@ -1,0 +1,38 @@
+#include "window_system.h"
+
+#include "x11/x11_shape.h"
+#include "x11/x11_window_system.h"
+
+namespace zumetra::qt {
+namespace {
+
+// Qt alone, as on its offscreen platform: a mask for the outline, nothing more to ask.
+class QtWindow : public NativeWindow {
+  public:
+    explicit QtWindow(QWidget& window) : window_(window) {}
+    void SetShape(const QRegion& region) override { window_.setMask(region); }
+    void DropShadow() override {}
+    void StayAboveManaged() override {}
+    void KeepOffTaskbar() override {}
+
+  private:
+    QWidget& window_;
+};
+
+class QtWindowSystem : public WindowSystem {
+  public:
+    tk::Capabilities Supports() const override { return {}; }
+    std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool) override {
+        return std::make_unique<QtWindow>(window);
+    }
+};
+
+}  // namespace
+
+WindowSystem& CurrentWindowSystem() {
+    static const std::unique_ptr<WindowSystem> current =
+        OnX11() ? MakeX11WindowSystem() : std::make_unique<QtWindowSystem>();
+    return *current;
+}
+
+}  // namespace zumetra::qt

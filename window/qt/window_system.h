@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRegion>
+#include <QWidget>
+#include <memory>
+
+#include "platform.h"
+
+namespace zumetra::qt {
+
+// The native side of one top-level window: what Qt has no word for. Made with the window.
+class NativeWindow {
+  public:
+    virtual ~NativeWindow() = default;
+    // The window shows and takes presses only inside the region; an empty one takes the
+    // outline away. Again whenever the native window is made anew.
+    virtual void SetShape(const QRegion& region) = 0;
+    // Before a window no window manager manages is mapped: no compositor draws a shadow
+    // around it.
+    virtual void DropShadow() = 0;
+    // A window no window manager manages stays above every window one does manage.
+    virtual void StayAboveManaged() = 0;
+    // A managed window stays off taskbars and pagers, before it is mapped and after.
+    virtual void KeepOffTaskbar() = 0;
+};
+
+// The window system beneath Qt: what it lets the forms do, and the native side of each
+// window. One realisation per window system, in a folder of its own (x11/), picked in one
+// place (window_system.cpp).
+class WindowSystem {
+  public:
+    virtual ~WindowSystem() = default;
+    virtual tk::Capabilities Supports() const = 0;
+    virtual std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged) = 0;
+};
+
+// The window system the program runs on; picked at the first call, once the QApplication
+// exists.
+WindowSystem& CurrentWindowSystem();
+
+}  // namespace zumetra::qt

@@ -44,6 +44,20 @@ LabelPlace VerticalLabelAt(int k, Origin origin, std::int16_t spacing) {
             origin.OriginY - static_cast<float>(p) + kVerticalLabelTop, FormatWhole(k)};
 }
 
+RulerGeometry RulerLayout(Origin origin, std::int16_t spacing) {
+    RulerGeometry layout;
+    for (int n = 0; n < kTickCount; ++n) {
+        layout.Line1[n] = TickAt(n, origin, spacing);
+    }
+    for (int k = 0; k < kHorizontalLabels; ++k) {
+        layout.Label1[k] = HorizontalLabelAt(k, origin, spacing);
+    }
+    for (int k = 0; k < kVerticalLabels; ++k) {
+        layout.Label2[k] = VerticalLabelAt(k, origin, spacing);
+    }
+    return layout;
+}
+
 ScaleVisibility VisibilityFor(const RulerValue& bdType) {
     if (!bdType.IsText()) {
         return {false, false};

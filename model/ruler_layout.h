@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -53,6 +54,14 @@ TickSegment TickAt(int lineIndex, Origin origin, std::int16_t spacing);
 // Label k of a scale: sits on the tick of step 10 k and shows k.
 LabelPlace HorizontalLabelAt(int k, Origin origin, std::int16_t spacing);
 LabelPlace VerticalLabelAt(int k, Origin origin, std::int16_t spacing);
+
+// The whole ruler at one origin and spacing, indexed as Form1's control arrays.
+struct RulerGeometry {
+    std::array<TickSegment, kTickCount> Line1;
+    std::array<LabelPlace, kHorizontalLabels> Label1;
+    std::array<LabelPlace, kVerticalLabels> Label2;
+};
+RulerGeometry RulerLayout(Origin origin, std::int16_t spacing);
 
 struct ScaleVisibility {
     bool horizontal;

@@ -210,18 +210,18 @@ std::error_code Form1::FileSave() {
 // Both scales, each walked from its far end towards the origin. Without a style the
 // colours and thicknesses the user chose stay as they are.
 void Form1::LayOut(const std::optional<TickStyle>& style) {
+    model::RulerGeometry layout = model::RulerLayout({OriginX, OriginY}, HScroll1.Value);
     for (int n = kFirstVerticalTick - 1; n >= 0; --n) {
-        PlaceTick(n, style);
+        PlaceTick(n, layout, style);
     }
     for (int n = kLastTick; n >= kFirstVerticalTick; --n) {
-        PlaceTick(n, style);
+        PlaceTick(n, layout, style);
     }
 }
 
-void Form1::PlaceTick(int n, const std::optional<TickStyle>& style) {
-    model::Origin origin{OriginX, OriginY};
-    std::int16_t spacing = HScroll1.Value;
-    model::TickSegment tick = model::TickAt(n, origin, spacing);
+void Form1::PlaceTick(int n, const model::RulerGeometry& layout,
+                      const std::optional<TickStyle>& style) {
+    const model::TickSegment& tick = layout.Line1[n];
     tk::Line& line = Line1[n];
     line.X1 = tick.x1;
     line.Y1 = tick.y1;
@@ -232,8 +232,7 @@ void Form1::PlaceTick(int n, const std::optional<TickStyle>& style) {
         bool horizontal = n < kFirstVerticalTick;
         int k = step / 10;
         tk::Label& label = horizontal ? Label1[k] : Label2[k];
-        model::LabelPlace place = horizontal ? model::HorizontalLabelAt(k, origin, spacing)
-                                             : model::VerticalLabelAt(k, origin, spacing);
+        const model::LabelPlace& place = horizontal ? layout.Label1[k] : layout.Label2[k];
         label.Left = place.left;
         label.Top = place.top;
         label.Caption = place.caption;

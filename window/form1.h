@@ -69,7 +69,8 @@ class Form1 : public tk::Form, public RulerCommands {
         std::int16_t thickness;
     };
     void LayOut(const std::optional<TickStyle>& style);
-    void PlaceTick(int n, const std::optional<TickStyle>& style);
+    void PlaceTick(int n, const model::RulerGeometry& layout,
+                   const std::optional<TickStyle>& style);
     void RaiseToTop();
     void CoverPrimaryMonitor();
     // Where the origin shows, in pixels from the primary monitor's top-left corner.

@@ -12,11 +12,11 @@ constexpr Origin kOrigin{14660, 10820};
 
 // The places Form1 gives its lines and labels at one origin and spacing.
 struct Layout {
-    Origin origin;
-    std::int16_t spacing;
-    TickSegment Line1(int n) const { return TickAt(n, origin, spacing); }
-    LabelPlace Label1(int k) const { return HorizontalLabelAt(k, origin, spacing); }
-    LabelPlace Label2(int k) const { return VerticalLabelAt(k, origin, spacing); }
+    Layout(Origin origin, std::int16_t spacing) : geometry(RulerLayout(origin, spacing)) {}
+    RulerGeometry geometry;
+    TickSegment Line1(int n) const { return geometry.Line1.at(n); }
+    LabelPlace Label1(int k) const { return geometry.Label1.at(k); }
+    LabelPlace Label2(int k) const { return geometry.Label2.at(k); }
 };
 
 TEST(RulerLayoutTest, OriginLiesSevenHundredTwipsInFromTheRightAndBottomEdges) {

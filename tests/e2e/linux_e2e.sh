@@ -253,13 +253,14 @@ labels_shot() {  # labels_shot NAME [VAR=VALUE...]: the ruler started in run5, s
     kill -s TERM "$(xdotool getwindowpid "$ruler")"
     ended_with 0 >/dev/null
 }
-# Every file the ruler opens, makes, renames or removes, under strace.
-writes_only_settings() {  # writes_only_settings STRACE-LOG: nothing written, made or removed
-    # but Zumetra.ini (and its temporary files beside it) and devices
-    ! grep -E 'O_WRONLY|O_RDWR|O_CREAT|creat\(|mkdir|rename|unlink' "$1" | grep -v '= -1 E' |
+# Every file the ruler opens, makes, renames or removes, under strace, a log for each thread
+# so that no call is split in two.
+writes_only_settings() {  # writes_only_settings STRACE-LOG...: nothing written, made or
+    # removed but Zumetra.ini (and its temporary files beside it) and devices
+    ! cat "$@" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|creat\(|mkdir|rename|unlink' | grep -v '= -1 E' |
         grep -vE '"(/dev/[^"]*|([^"]*/)?Zumetra\.ini[^"/]*)"' | grep -q .
 }
-ruler_wrapper=(strace -f -qq -o "$run5/strace.log" -e trace=openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat)
+ruler_wrapper=(strace -ff -qq -o "$run5/strace" -e trace=openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat)
 mkdir -p "$run5/.cache/zumetra"
 # An earlier version's cache with a crafted outline that would take every click on the screen.
 printf 'zumetra-labels 1\nstamp 0\ninputs 0\nsizes 0\noutlines 1\n1 1 0 0 65536 65536\n' >"$run5/.cache/zumetra/labels"
@@ -272,9 +273,9 @@ check "a transparent pixel is not taken by a leftover label cache" \
     not is_ruler_window "$(pointer_window 300 300)"
 check "a leftover label cache is left as it was" cmp "$run5/.cache/zumetra/labels" "$work/leftover"
 check "nothing under the program's cache directory is opened" \
-    not grep -q "$run5/.cache/zumetra" "$run5/strace.log"
-check "no file but Zumetra.ini is written, made or removed" writes_only_settings "$run5/strace.log"
-rm -f "$run5/strace.log"
+    not grep -q "$run5/.cache/zumetra" "$run5"/strace.*
+check "no file but Zumetra.ini is written, made or removed" writes_only_settings "$run5"/strace.*
+rm -f "$run5"/strace.*
 # The user's own fontconfig file: FreeType's autohinter for every font, then the labels' face
 # rejected, so that another installed face takes its place.
 mkdir -p "$run5/.config/fontconfig"

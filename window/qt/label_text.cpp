@@ -26,10 +26,14 @@ DirectFace* LabelText::DirectFor(const tk::Font& font) {
     std::string id = IdOf(font);
     auto found = faces_.find(id);
     if (found == faces_.end()) {
+        std::unique_ptr<DirectFace> direct;
         // A scaled screen draws text another way.
-        bool unscaled = qGuiApp->devicePixelRatio() == 1.0;
-        found =
-            faces_.emplace(id, unscaled ? DirectFace::Open(font, Dpi(), config_) : nullptr).first;
+        if (qGuiApp->devicePixelRatio() == 1.0) {
+            direct = found_ && DirectFace::FontOf(found_) == font
+                         ? DirectFace::Open(std::move(found_), Dpi(), config_)
+                         : DirectFace::Open(font, Dpi(), config_);
+        }
+        found = faces_.emplace(id, std::move(direct)).first;
     }
     return found->second.get();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <fontconfig/fontconfig.h>
+
 #include <QRegion>
 #include <memory>
 #include <optional>
@@ -8,8 +10,6 @@
 #include "controls.h"
 #include "pixels.h"
 #include "platform.h"
-
-typedef struct _FcConfig FcConfig;
 
 namespace zumetra::qt {
 

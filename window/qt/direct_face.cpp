@@ -98,7 +98,8 @@ class Substituted {
         std::size_t lookups = U16(8);
         for (unsigned i = 0, count = U16(features); i < count; ++i) {
             std::size_t record = features + 2 + std::size_t{i} * 6;
-            U16(record + 4);
+            // Read first, so that the record's tag lies in the table.
+            std::size_t feature = features + U16(record + 4);
             bool applied = false;
             for (const char* tag : kDefault) {
                 applied = applied || std::memcmp(&table_[record], tag, 4) == 0;
@@ -106,7 +107,6 @@ class Substituted {
             if (!applied) {
                 continue;
             }
-            std::size_t feature = features + U16(record + 4);
             for (unsigned k = 0, n = U16(feature + 2); k < n; ++k) {
                 std::size_t lookup =
                     lookups + U16(lookups + 2 + 2 * std::size_t{U16(feature + 4 + 2 * k)});
@@ -124,7 +124,11 @@ class Substituted {
     void ReadSubtable(std::size_t at, unsigned type) {
         constexpr unsigned kContext = 5, kChainedContext = 6, kExtension = 7;
         if (type == kExtension) {
-            ReadSubtable(at + U32(at + 4), U16(at + 2));
+            unsigned extended = U16(at + 2);
+            if (extended == kExtension) {
+                throw std::out_of_range("GSUB extension");
+            }
+            ReadSubtable(at + U32(at + 4), extended);
             return;
         }
         std::size_t coverage = at + U16(at + 2);

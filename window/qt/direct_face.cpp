@@ -4,7 +4,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
-#include FT_MODULE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
@@ -283,9 +282,6 @@ bool DirectFace::Face::Load() {
     if (FT_Init_FreeType(&library) != 0) {
         return false;
     }
-    // As Qt sets it.
-    FT_Bool noStemDarkening = false;
-    FT_Property_Set(library, "cff", "no-stem-darkening", &noStemDarkening);
     if (FT_New_Face(library, listed.file.c_str(), listed.index, &face) != 0) {
         return false;
     }

@@ -1,6 +1,7 @@
 // Starts a program and reports when its first window is mapped and how much memory it then
 // holds: "MAP_MS RSS_KB" on one line. The program is ended afterwards.
 // Usage: map_timer PROGRAM [ARGUMENT...]
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,15 +49,20 @@ int main(int argc, char** argv) {
         execvp(argv[1], argv + 1);
         _exit(127);
     }
+    // Until the first map, or the program's end, or 10 s.
     double mapMs = -1;
-    while (xcb_generic_event_t* event = xcb_wait_for_event(x)) {
-        bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
-        std::free(event);
-        if (mapped) {
-            mapMs =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-            break;
+    pollfd display{xcb_get_file_descriptor(x), POLLIN, 0};
+    while (mapMs < 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10) &&
+           waitpid(child, nullptr, WNOHANG) == 0) {
+        poll(&display, 1, 100);
+        while (xcb_generic_event_t* event = xcb_poll_for_event(x)) {
+            bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
+            std::free(event);
+            if (mapped && mapMs < 0) {
+                mapMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  start)
+                            .count();
+            }
         }
     }
     // Memory once the first paint has settled.

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzzers of the two readers of files from outside, the settings file's and the label
-# cache's, with clang and runs each for a bounded time.
-# Usage: scripts/fuzz.sh [seconds]   (default 60, for each). Exits non-zero when a fuzzer finds a
-# fault.
+# Builds the fuzzer of the reader of the one file from outside, the settings file, with clang and
+# runs it for a bounded time.
+# Usage: scripts/fuzz.sh [seconds]   (default 60). Exits non-zero when the fuzzer finds a fault.
 set -euo pipefail
 
 seconds="${1:-60}"
@@ -12,7 +11,7 @@ build="$root/build-fuzz"
 "$root/scripts/deps.sh" build fuzz
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_FUZZ=ON -DZUMETRA_BUILD_TESTS=ON \
   -DZUMETRA_WERROR="${ZUMETRA_WERROR:-OFF}" >/dev/null
-cmake --build "$build" --target settings_reader_fuzz label_cache_fuzz
+cmake --build "$build" --target settings_reader_fuzz
 
 passed=0 failed=0
 # fuzz NAME SEED-CORPUS [OPTION...]: a fresh working corpus each run, seeded from the samples;
@@ -35,6 +34,5 @@ fuzz() {
   fi
 }
 fuzz settings_reader_fuzz "$root/tests/fuzz/corpus" -dict="$root/tests/fuzz/settings.dict"
-fuzz label_cache_fuzz "$root/tests/fuzz/label_cache_corpus"
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit and handler suites, the sanitizer build, the
-# fuzzers of the settings and label-cache readers, the Linux program end to end (also under the
+# fuzzer of the settings reader, the Linux program end to end (also under the
 # window managers and compositors of the common desktops), the Windows build under Wine, and the
 # Debian package and the Windows zip.
 set -euo pipefail

@@ -32,7 +32,7 @@ depends_on() {
     for package in "$@"; do [[ ", $depends," == *", $package"[\ ,]* ]] || return 1; done
 }
 check "its dependencies: the libraries of the binary, the Japanese font and Qt's Japanese texts" \
-    depends_on libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libfontconfig1 \
+    depends_on libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libfontconfig1 libfreetype6 \
     fonts-ipafont-gothic qt6-translations-l10n
 
 metainfo=usr/share/metainfo/org.example.zumetra.metainfo.xml

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real zumetra on a virtual X display, driven and looked at as a user would: pixels of
 # screenshots against the ruler's geometry, clicks, a drag, the context menu by its access
-# keys, the spacing bar, the version box, the settings file written at exit, and the label cache.
+# keys, the spacing bar, the version box, the settings file written at exit, and the labels drawn
+# from the fonts as they are at each start.
 # Usage: tests/e2e/linux_e2e.sh PATH/TO/zumetra   (builds nothing; runs as a plain user)
 set -uo pipefail
 
@@ -257,41 +258,70 @@ ended_with 0 >/dev/null
 # shellcheck source=tests/e2e/linux_settings_e2e.sh
 source "$repo/tests/e2e/linux_settings_e2e.sh"
 
-# --- Fifth run: the label cache. The first start renders the labels and keeps them; the next
-# draws them from the cache and reads no font until the pointer comes over the ruler; a damaged
-# cache only costs the time to render them again. ---
+# --- Fifth run: the labels come from the fonts as they are at each start. A change of the
+# fonts' configuration, of Xft.dpi or of QT_FONT_DPI shows at the next start; the program uses
+# no file but Zumetra.ini, and a label cache an earlier version left is neither read nor
+# removed. ---
 run5="$work/run5"
 as_user_dir "$run5"
-fonts_loaded() {  # the ruler has mapped fontconfig's caches or a font file
-    grep -qE '\.cache-[0-9]+$|\.(ttf|ttc|otf|pfb)$' "/proc/$(xdotool getwindowpid "$ruler")/maps"
+xdotool mousemove 300 300
+labels_shot() {  # labels_shot NAME [VAR=VALUE...]: the ruler started in run5, shot, ended
+    local name=$1
+    shift
+    start_ruler "$run5" "$@"
+    shot "$name"
+    kill -s TERM "$(xdotool getwindowpid "$ruler")"
+    ended_with 0 >/dev/null
 }
-xdotool mousemove 300 300
-start_ruler "$run5"
-sleep 1.5
-last=uncached
-shot $last
-kill -s TERM "$(xdotool getwindowpid "$ruler")"
-ended_with 0 >/dev/null
-check "the first start leaves the label cache" test -s "$run5/.cache/zumetra/labels"
-start_ruler "$run5"
-last=cached
-shot $last
-check "a start from the cache shows the ruler pixel for pixel as the first" \
-    same_area uncached 0 0 $width $height
-check "a start from the cache has loaded no font" not fonts_loaded
-xdotool mousemove "$grab_x" "$grab_y"
-sleep 1
-check "the pointer over the ruler has the fonts loaded" fonts_loaded
-kill -s TERM "$(xdotool getwindowpid "$ruler")"
-ended_with 0 >/dev/null
-printf 'zumetra-labels 1\nnot a cache\n' >"$run5/.cache/zumetra/labels"
-xdotool mousemove 300 300
-start_ruler "$run5"
-last=damaged-cache
-shot $last
-check "a damaged cache gives the same ruler" same_area uncached 0 0 $width $height
-kill -s TERM "$(xdotool getwindowpid "$ruler")"
-ended_with 0 >/dev/null
+# Every file the ruler opens, makes, renames or removes, under strace, a log for each thread
+# so that no call is split in two.
+writes_only_settings() {  # writes_only_settings STRACE-LOG...: nothing written, made or
+    # removed but Zumetra.ini (and its temporary files beside it) and devices
+    ! cat "$@" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|creat\(|mkdir|rename|unlink' | grep -v '= -1 E' |
+        grep -vE '"(/dev/[^"]*|([^"]*/)?Zumetra\.ini[^"/]*)"' | grep -q .
+}
+ruler_wrapper=(strace -ff -qq -o "$run5/strace" -e trace=openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat)
+mkdir -p "$run5/.cache/zumetra"
+# An earlier version's cache with a crafted outline that would take every click on the screen.
+printf 'zumetra-labels 1\nstamp 0\ninputs 0\nsizes 0\noutlines 1\n1 1 0 0 65536 65536\n' >"$run5/.cache/zumetra/labels"
+cp "$run5/.cache/zumetra/labels" "$work/leftover"
+[[ ${#runner[@]} -eq 0 ]] || chown -R "$user" "$run5/.cache"
+labels_shot plain
+ruler_wrapper=()
+check "the labels are drawn" black_in "$label1_x" "$label_y" 12 16
+check "a transparent pixel is not taken by a leftover label cache" \
+    not is_ruler_window "$(pointer_window 300 300)"
+check "a leftover label cache is left as it was" cmp "$run5/.cache/zumetra/labels" "$work/leftover"
+check "nothing under the program's cache directory is opened" \
+    not grep -q "$run5/.cache/zumetra" "$run5"/strace.*
+check "no file but Zumetra.ini is written, made or removed" writes_only_settings "$run5"/strace.*
+rm -f "$run5"/strace.*
+# The user's own fontconfig file: FreeType's autohinter for every font, then the labels' face
+# rejected, so that another installed face takes its place.
+mkdir -p "$run5/.config/fontconfig"
+fontconfig_user() {
+    printf '<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>%s</fontconfig>\n' "$1" \
+        >"$run5/.config/fontconfig/fonts.conf"
+}
+fontconfig_user '<match target="font"><edit name="autohint" mode="assign"><bool>true</bool></edit></match>'
+labels_shot autohinted
+check "the fonts' rendering changed in the user's fontconfig file shows at the next start" \
+    not same_area plain 0 0 $width $height
+fontconfig_user '<selectfont><rejectfont><glob>*/ipagp.ttf</glob></rejectfont></selectfont>'
+labels_shot other-face
+check "another face put in the labels' place shows at the next start" \
+    not same_area plain 0 0 $width $height
+check "with another face the labels are still drawn" black_in "$label1_x" "$label_y" 12 16
+rm -r "$run5/.config/fontconfig"
+labels_shot plain-again
+check "the system's fonts back, the labels are as at first" same_area plain 0 0 $width $height
+xrdb -merge <<<'Xft.dpi: 120'
+labels_shot xft-dpi-120
+xprop -root -remove RESOURCE_MANAGER
+check "a change of Xft.dpi shows at the next start" not same_area plain 0 0 $width $height
+labels_shot qt-font-dpi-120 QT_FONT_DPI=120
+check "a change of QT_FONT_DPI shows at the next start" not same_area plain 0 0 $width $height
+check "QT_FONT_DPI=120 draws the ruler as Xft.dpi 120 does" same_area xft-dpi-120 0 0 $width $height
 
 # --- No X display: one line saying what is missing, a plain failure, no abort. ---
 no_display() {  # no_display EXPECTED-TEXT ENVIRONMENT...

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QStringList>
 #include <functional>
 
 namespace zumetra::qt {
@@ -49,20 +48,14 @@ class OnFirstInput : public QObject {
 
 }  // namespace
 
-FontReader::FontReader(std::filesystem::path labelFile)
-    : thread_([this, file = std::move(labelFile)] {
-          ahead_.labels = file.empty() ? LabelCache() : LabelCache(file);
-          ahead_.xftResources = XftResourcesOfDisplay();
-          bool warm = ahead_.labels.Warm();
-          labelsRead_.count_down();
-          if (warm) {
-              fontsWanted_.wait();
+FontReader::FontReader()
+    : thread_([this] {
+          config_ = FcInitLoadConfigAndFonts();
+          if (config_ != nullptr) {
+              defaultFace_ = DirectFace::Find(tk::Font{}, config_);
           }
-          if (ending_) {
-              return;
-          }
-          FcInit();
-          applicationMade_.wait();
+          configRead_.count_down();
+          fontsWanted_.wait();
           // None if the program is ending before its application was made.
           if (qGuiApp != nullptr && !ending_) {
               QFontDatabase::families();
@@ -73,22 +66,23 @@ FontReader::FontReader(std::filesystem::path labelFile)
 
 FontReader::~FontReader() {
     Wait();
+    LabelsDrawn();
 }
 
-void FontReader::ApplicationMade() {
-    if (!told_) {
-        told_ = true;
-        applicationMade_.count_down();
-    }
-}
-
-FontReader::ReadAhead FontReader::TakeReadAhead() {
-    labelsRead_.wait();
-    if (ahead_.labels.Warm() && !wanted_) {
+FontReader::ReadAhead FontReader::ApplicationMade() {
+    configRead_.wait();
+    if (!wanted_ && !startOnInput_) {
         startOnInput_ = std::make_unique<OnFirstInput>([this] { WantFonts(); });
         qApp->installEventFilter(startOnInput_.get());
     }
-    return std::move(ahead_);
+    return {config_, std::move(defaultFace_)};
+}
+
+void FontReader::LabelsDrawn() {
+    if (config_ != nullptr) {
+        FcConfigDestroy(config_);
+        config_ = nullptr;
+    }
 }
 
 void FontReader::WantFonts() {
@@ -108,7 +102,6 @@ void FontReader::Wait() {
         if (!wanted_) {
             ending_ = true;
         }
-        ApplicationMade();
         WantFonts();
         thread_.join();
     }

@@ -50,7 +50,7 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
                          modifiers.testFlag(Qt::AltModifier));
 }
 
-FormWindow::FormWindow(tk::Form& form, LabelCache& labels)
+FormWindow::FormWindow(tk::Form& form, LabelText& labels)
     : QDialog(nullptr, FlagsFor(form.WindowKind())),
       form_(form),
       surface_(form, labels),

@@ -12,21 +12,22 @@
 
 int main(int argc, char** argv) {
     zumetra::qt::PrepareQtEnvironment();
-    zumetra::qt::FontReader fonts(zumetra::qt::LabelCache::DefaultFile());
+    zumetra::qt::FontReader fonts;
     std::optional<zumetra::qt::QtStartWatch> watch(std::in_place);
     QApplication application(argc, argv);
     watch.reset();
-    fonts.ApplicationMade();
+    auto [fontConfig, defaultFace] = fonts.ApplicationMade();
     // The program speaks Japanese whatever the locale, Qt's own dialogs included.
     QTranslator qtTexts;
     if (qtTexts.load(QStringLiteral("qtbase_ja"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTexts);
     }
-    auto [labels, xftResources] = fonts.TakeReadAhead();
-    zumetra::qt::QtPlatform platform(std::move(labels), std::move(xftResources));
+    zumetra::qt::QtPlatform platform(fontConfig, std::move(defaultFace));
     zumetra::Program program(platform);
     program.Start();
+    platform.CaptionsDrawn();
+    fonts.LabelsDrawn();
     zumetra::qt::OutsideEndings endings(program.form1());
     int status = application.exec();
     fonts.Wait();

@@ -3,12 +3,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,25 +32,18 @@ QPalette::ColorRole RoleOf(int index) {
     }
 }
 
-constexpr int kLabelSaveDelayMs = 1000;
-
 float TwipsPerPixelOf(const QScreen& screen) {
     return static_cast<float>(1440.0 / screen.logicalDotsPerInch());
 }
 
 }  // namespace
 
-QtPlatform::QtPlatform(LabelCache labels, std::optional<std::string> xftResources)
+QtPlatform::QtPlatform(FcConfig* fontConfig, DirectFace::Found found)
     : endProgram([](int status) {
           std::fflush(nullptr);
           std::_Exit(status);
       }),
-      labels_(std::move(labels)) {
-    labels_.Expect(CurrentLabelStamp(std::move(xftResources)));
-    // Once the start and its first paint are done.
-    labels_.changed = [this] {
-        QTimer::singleShot(kLabelSaveDelayMs, this, [this] { labels_.Save(); });
-    };
+      labels_(fontConfig, std::move(found)) {
     // Fusion draws the tiny spacing bar with both arrows on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ToQFont(tk::Font{}, true));
@@ -114,8 +105,7 @@ void QtPlatform::ScheduleMonitorsChanged() {
         this,
         [this] {
             monitorsChangePending_ = false;
-            measured_.clear();
-            labels_.Expect(CurrentLabelStamp());
+            labels_.ScreensChanged();
             std::vector<FormWindow*> windows;
             for (auto& [form, window] : windows_) {
                 windows.push_back(window);
@@ -137,22 +127,8 @@ tk::Color QtPlatform::SystemColorValue(int index) {
 
 // Every screen of an X display has the same logical DPI, so a form's scale is the one the
 // fonts are already made for.
-// Remembered until the screens change: every paint, outline and hit test of a label that
-// sizes itself asks again, and the ruler's twenty labels share eleven captions in one font.
 tk::PixelSize QtPlatform::MeasureText(const tk::Font& font, const std::string& text, float) {
-    std::string id =
-        text + '\0' + font.Name + '\0' + std::to_string(font.Size) + (font.Bold ? "b" : "");
-    auto found = measured_.find(id);
-    if (found != measured_.end()) {
-        return found->second;
-    }
-    if (std::optional<tk::PixelSize> kept = labels_.Size(id)) {
-        return measured_.emplace(std::move(id), *kept).first->second;
-    }
-    QFontMetrics metrics(ToQFont(font, false));
-    tk::PixelSize size{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
-    labels_.Remember(id, size);
-    return measured_.emplace(std::move(id), size).first->second;
+    return labels_.Measure(font, text);
 }
 
 tk::WindowHandle QtPlatform::Realise(tk::Form& form) {

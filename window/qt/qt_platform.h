@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "label_cache.h"
+#include "label_text.h"
 #include "platform.h"
 
 namespace zumetra::qt {
@@ -17,9 +17,9 @@ class FormWindow;
 // The toolkit on Qt 6 Widgets. Needs a QApplication; realises any form as a FormWindow.
 class QtPlatform : public QObject, public tk::Platform {
   public:
-    // Labels from the cache, if one is given, and the display's Xft resources if read already.
-    explicit QtPlatform(LabelCache labels = {},
-                        std::optional<std::string> xftResources = std::nullopt);
+    // Labels' fonts found through that fontconfig configuration until CaptionsDrawn, one of
+    // them perhaps found already.
+    explicit QtPlatform(FcConfig* fontConfig = nullptr, DirectFace::Found found = nullptr);
     ~QtPlatform() override;
 
     tk::Capabilities Supports() override;
@@ -47,6 +47,9 @@ class QtPlatform : public QObject, public tk::Platform {
     std::function<void(int)> endProgram;
 
     FormWindow* WindowOf(const tk::Form& form) const;
+    // Once the forms are shown: the fonts their captions were drawn from are closed, and that
+    // configuration is no longer used.
+    void CaptionsDrawn() { labels_.CloseFaces(); }
 
   private:
     // Follows Qt's news of screens: each screen's changes, and the screens that come and go.
@@ -57,8 +60,7 @@ class QtPlatform : public QObject, public tk::Platform {
     void ScheduleMonitorsChanged();
 
     std::unordered_map<const tk::Form*, FormWindow*> windows_;
-    std::unordered_map<std::string, tk::PixelSize> measured_;
-    LabelCache labels_;
+    LabelText labels_;
     bool monitorsChangePending_ = false;
 };
 

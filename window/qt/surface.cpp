@@ -1,7 +1,5 @@
 #include "surface.h"
 
-#include <QBitmap>
-#include <QImage>
 #include <QPainter>
 #include <vector>
 
@@ -26,7 +24,7 @@ void Surface::AddRectsOf(const tk::PaintItem& item, std::vector<QRect>& rects) {
             AddRing(rect, item.ringWidth, rects);
             return;
         case Kind::Text:
-            for (const QRect& r : Glyphs(item)) {
+            for (const QRect& r : labels_.Glyphs(item)) {
                 rects.push_back(r.translated(rect.topLeft()));
             }
             return;
@@ -70,36 +68,6 @@ QRegion Surface::Opaque(tk::Color key) {
         CutOut(below, hole);
     }
     return UnionOf(std::move(below));
-}
-
-// Rendered once per caption, font and box: the ruler's twenty labels share eleven captions.
-const QRegion& Surface::Glyphs(const tk::PaintItem& text) {
-    const tk::Font& font = text.font;
-    const tk::PixelRect& box = text.rect;
-    std::string id = text.text + '\0' + font.Name + '\0' + std::to_string(font.Size) +
-                     (font.Bold ? "b" : "") + std::to_string(static_cast<int>(text.alignment)) +
-                     ',' + std::to_string(box.width) + 'x' + std::to_string(box.height);
-    auto found = glyphs_.find(id);
-    if (found != glyphs_.end()) {
-        return found->second;
-    }
-    if (const QRegion* kept = labels_.Outline(id)) {
-        return glyphs_.emplace(std::move(id), *kept).first->second;
-    }
-    QImage image(std::max(box.width, 1), std::max(box.height, 1),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setFont(ToQFont(font, false));
-        painter.setPen(Qt::black);
-        int align = text.alignment == tk::Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-        painter.drawText(image.rect(), align | Qt::AlignTop | Qt::TextSingleLine,
-                         ToQString(text.text));
-    }
-    QRegion glyphs(QBitmap::fromImage(image.createAlphaMask()));
-    labels_.Remember(id, glyphs);
-    return glyphs_.emplace(std::move(id), std::move(glyphs)).first->second;
 }
 
 }  // namespace zumetra::qt

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <QRegion>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "form.h"
-#include "label_cache.h"
+#include "label_text.h"
 #include "paint_list.h"
 
 class QPainter;
@@ -18,7 +16,7 @@ namespace zumetra::qt {
 // agree to the pixel.
 class Surface {
   public:
-    Surface(const tk::Form& form, LabelCache& labels) : form_(form), labels_(labels) {}
+    Surface(const tk::Form& form, LabelText& labels) : form_(form), labels_(labels) {}
 
     // The form's background and its windowless controls, in stacking order.
     void Paint(QPainter& painter);
@@ -29,12 +27,9 @@ class Surface {
     // The pixels an item covers, added as rectangles: its rectangle, its ring's four sides or
     // its glyphs.
     void AddRectsOf(const tk::PaintItem& item, std::vector<QRect>& rects);
-    // The pixels a text covers, relative to its rectangle's top-left corner.
-    const QRegion& Glyphs(const tk::PaintItem& text);
 
     const tk::Form& form_;
-    LabelCache& labels_;
-    std::unordered_map<std::string, QRegion> glyphs_;
+    LabelText& labels_;
 };
 
 }  // namespace zumetra::qt

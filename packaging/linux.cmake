@@ -45,7 +45,7 @@ else()
   set(ZUMETRA_DEBIAN_MAINTAINER "The Zumetra developers <nobody@zumetra.invalid>")
 endif()
 
-# Every size of the icon theme, and the scalable one, from the icon's sources.
+# Every size of the icon theme from the icon's pixel sources, and the scalable one as drawn.
 set(theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 set(generated)
 foreach(size 16 24 32 48 64 128 256)
@@ -59,15 +59,7 @@ foreach(size 16 24 32 48 64 128 256)
   install(FILES ${icon} DESTINATION ${theme}/${size}x${size}/apps)
   list(APPEND generated ${icon})
 endforeach()
-set(icon ${CMAKE_CURRENT_BINARY_DIR}/icons/scalable/zumetra.svg)
-add_custom_command(
-  OUTPUT ${icon}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons/scalable
-  COMMAND ${ZUMETRA_ICON_WRITER} svg ${icon}
-  DEPENDS ${ZUMETRA_ICON_WRITER_DEPENDS}
-  VERBATIM)
-install(FILES ${icon} DESTINATION ${theme}/scalable/apps)
-list(APPEND generated ${icon})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/zumetra.svg DESTINATION ${theme}/scalable/apps)
 
 # gzip_file(SOURCE OUTPUT): OUTPUT is SOURCE compressed as Debian wants it, without a name or
 # time inside, so that the same source always gives the same bytes.

@@ -173,14 +173,24 @@ icon_sizes_right() {
 }
 check "every icon has its size" icon_sizes_right
 same_pixels() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }
-check "the 32-pixel icon is the XPM source, pixel for pixel" \
-    same_pixels "$root/resources/zumetra.xpm" "$tree/$icons/32x32/apps/zumetra.png"
-svg_matches() {  # the scalable icon drawn at SIZE is that size's PNG
-    rsvg-convert -w "$1" -h "$1" "$tree/$icons/scalable/apps/zumetra.svg" -o "$work/svg$1.png" &&
-        same_pixels "$work/svg$1.png" "$tree/$icons/${1}x$1/apps/zumetra.png"
+pixel_sources_match() {
+    same_pixels "$root/resources/zumetra-16.xpm" "$tree/$icons/16x16/apps/zumetra.png" &&
+        same_pixels "$root/resources/zumetra-24.xpm" "$tree/$icons/24x24/apps/zumetra.png" &&
+        same_pixels "$root/resources/zumetra.xpm" "$tree/$icons/32x32/apps/zumetra.png"
 }
-scalable_matches() { svg_matches 32 && svg_matches 256; }
-check "the scalable icon drawn at 32 and 256 pixels is the PNG of that size" scalable_matches
+check "the 16, 24 and 32-pixel icons are their XPM sources, pixel for pixel" pixel_sources_match
+# The scalable icon is drawn, not made of squares, and has the shape of the pixel icon: their
+# opacities differ by little at 32 pixels (the old, different icon differs five times as much).
+scalable_matches() {
+    local svg=$tree/$icons/scalable/apps/zumetra.svg difference
+    ! grep -q crispEdges "$svg" && rsvg-convert -w 32 -h 32 "$svg" -o "$work/svg32.png" || return 1
+    convert "$work/svg32.png" -alpha extract "$work/svg32-alpha.png" &&
+        convert "$tree/$icons/32x32/apps/zumetra.png" -alpha extract "$work/png32-alpha.png" || return 1
+    difference=$(compare -metric RMSE "$work/svg32-alpha.png" "$work/png32-alpha.png" null: 2>&1 |
+        sed 's/.*(\(.*\))/\1/')
+    awk -v d="$difference" 'BEGIN { exit !(d < 0.12) }' || { echo "opacity differs by $difference"; return 1; }
+}
+check "the scalable icon is a vector drawing of the same ruler" scalable_matches
 
 # Installed for real, as on a user's machine: only as root, and one run at a time, since the
 # package is the machine's.

@@ -1,18 +1,53 @@
-# The Linux program with its desktop entry, AppStream metadata and icon theme, packed as a
-# Debian package.
+# The Linux program with its desktop entry, AppStream metadata, icon theme, manual pages and
+# licence, packed as a Debian package.
 include(GNUInstallDirs)
 install(TARGETS zumetra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compilers' version notes are of no use in the installed program.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zumetra\" COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${PROJECT_SOURCE_DIR}/resources/zumetra.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-set(ZUMETRA_APPSTREAM_ID org.example.zumetra)
+# The links and the screenshot that are set, and nothing for those that are not.
+set(ZUMETRA_METAINFO_URLS "")
+function(metainfo_url type url)
+  if(url)
+    string(REPLACE "&" "&amp;" url "${url}")
+    set(ZUMETRA_METAINFO_URLS "${ZUMETRA_METAINFO_URLS}\n  <url type=\"${type}\">${url}</url>"
+      PARENT_SCOPE)
+  endif()
+endfunction()
+metainfo_url(homepage "${ZUMETRA_HOMEPAGE}")
+metainfo_url(bugtracker "${ZUMETRA_BUG_TRACKER}")
+set(ZUMETRA_METAINFO_SCREENSHOTS "")
+if(ZUMETRA_SCREENSHOT_URL)
+  string(REPLACE "&" "&amp;" screenshot "${ZUMETRA_SCREENSHOT_URL}")
+  set(ZUMETRA_METAINFO_SCREENSHOTS [[
+
+  <screenshots>
+    <screenshot type="default">
+      <caption>The ruler over a desktop, its context menu open</caption>
+      <caption xml:lang="ja">デスクトップの上の定規と、開いたコンテキストメニュー</caption>
+      <image type="source" width="1024" height="768">@screenshot@</image>
+    </screenshot>
+  </screenshots>]])
+  string(CONFIGURE "${ZUMETRA_METAINFO_SCREENSHOTS}" ZUMETRA_METAINFO_SCREENSHOTS @ONLY)
+endif()
 set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${ZUMETRA_APPSTREAM_ID}.metainfo.xml)
 configure_file(zumetra.metainfo.xml.in ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Every size of the icon theme, and the scalable one, from the one XPM source.
+# Debian needs a maintainer with an address. Without one set, the package names the developers
+# at an address in the reserved .invalid, which says plainly that there is no mailbox.
+if(ZUMETRA_MAINTAINER)
+  set(ZUMETRA_DEBIAN_MAINTAINER "${ZUMETRA_MAINTAINER}")
+else()
+  set(ZUMETRA_DEBIAN_MAINTAINER "The Zumetra developers <nobody@zumetra.invalid>")
+endif()
+
+# Every size of the icon theme from the icon's pixel sources, and the scalable one as drawn.
 set(theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-set(icons)
+set(generated)
 foreach(size 16 24 32 48 64 128 256)
   set(icon ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/zumetra.png)
   add_custom_command(
@@ -22,26 +57,51 @@ foreach(size 16 24 32 48 64 128 256)
     DEPENDS ${ZUMETRA_ICON_WRITER_DEPENDS}
     VERBATIM)
   install(FILES ${icon} DESTINATION ${theme}/${size}x${size}/apps)
-  list(APPEND icons ${icon})
+  list(APPEND generated ${icon})
 endforeach()
-set(icon ${CMAKE_CURRENT_BINARY_DIR}/icons/scalable/zumetra.svg)
-add_custom_command(
-  OUTPUT ${icon}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/icons/scalable
-  COMMAND ${ZUMETRA_ICON_WRITER} svg ${icon}
-  DEPENDS ${ZUMETRA_ICON_WRITER_DEPENDS}
-  VERBATIM)
-install(FILES ${icon} DESTINATION ${theme}/scalable/apps)
-list(APPEND icons ${icon})
-add_custom_target(zumetra_icons ALL DEPENDS ${icons})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/zumetra.svg DESTINATION ${theme}/scalable/apps)
+
+# gzip_file(SOURCE OUTPUT): OUTPUT is SOURCE compressed as Debian wants it, without a name or
+# time inside, so that the same source always gives the same bytes.
+function(gzip_file source output)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND gzip -9nc ${source} > ${output}
+    DEPENDS ${source})
+  set(generated ${generated} ${output} PARENT_SCOPE)
+endfunction()
+
+# The manual pages, English and Japanese.
+set(manuals ${CMAKE_CURRENT_BINARY_DIR}/man)
+foreach(language "" ja)
+  set(page ${manuals}/${language}/zumetra.1)
+  configure_file(man/${language}/zumetra.1.in ${page} @ONLY)
+  gzip_file(${page} ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+endforeach()
+
+# The licence as Debian's machine-readable copyright file, and the changelog of a package that
+# is its own upstream: changelog.gz, dated at the release.
+set(docs ${CMAKE_INSTALL_DATADIR}/doc/zumetra)
+install(FILES debian/copyright DESTINATION ${docs})
+execute_process(COMMAND date -u -R -d "${ZUMETRA_RELEASE_DATE} 12:00"
+  OUTPUT_VARIABLE ZUMETRA_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(debian/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+gzip_file(${CMAKE_CURRENT_BINARY_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${docs})
+
+add_custom_target(zumetra_install_files ALL DEPENDS ${generated})
 # Building just the program leaves everything `cmake --install` needs.
-add_dependencies(zumetra zumetra_icons)
+add_dependencies(zumetra zumetra_install_files)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZUMETRA_DEBIAN_MAINTAINER}")
+if(ZUMETRA_HOMEPAGE)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZUMETRA_HOMEPAGE}")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION [[
 Zumetra lays a ruler over everything on the screen: a horizontal and a
 vertical scale from a common corner, always on top, with a see-through and

@@ -1,33 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a group of tasks needs, when any is missing.
+# Installs the Debian packages a group of tasks needs, when any is missing: as root directly,
+# otherwise through sudo when it may be used (without a password, or asking on a terminal).
+# Without either it prints the one command root must run and exits 1.
 # Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy,
 #                                    desktops)
 set -euo pipefail
 
 declare -A groups=(
-  [build]="cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format zlib1g-dev"
+  [build]="cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format zlib1g-dev git"
   [qt]="qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-ipafont-gothic pkgconf libxcb1-dev libxcb-shape0-dev libfontconfig-dev libfreetype-dev libsm-dev libice-dev"
   [e2e]="xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox strace g++ pkgconf libsm-dev libice-dev"
   [bench]="pkgconf libxcb1-dev hyperfine time"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
   [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
-  [package]="dpkg-dev file binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils"
+  [package]="dpkg-dev file binutils binutils-mingw-w64-x86-64 desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils lintian man-db"
   [tidy]="clang-tidy"
 )
 
 wanted=()
+declare -A seen=()
 for group in "$@"; do
   [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group $group" >&2; exit 2; }
   for package in ${groups[$group]}; do
+    [[ -z "${seen[$package]+x}" ]] || continue
+    seen[$package]=1
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
       wanted+=("$package")
   done
 done
 ((${#wanted[@]} == 0)) && exit 0
 
-sudo=""
-[[ $(id -u) -eq 0 ]] || sudo="sudo"
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    as_root=(sudo -n)
+  elif command -v sudo >/dev/null && [[ -t 0 && -t 2 ]]; then
+    as_root=(sudo)  # asks for the password on the terminal
+  else
+    echo "deps.sh: these Debian packages are missing; as root, run:" >&2
+    echo "apt-get install ${wanted[*]}" >&2
+    exit 1
+  fi
+fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get -o DPkg::Lock::Timeout=900 update -q
-$sudo apt-get -o DPkg::Lock::Timeout=900 install -y -q "${wanted[@]}"
+if ! { "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q &&
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q "${wanted[@]}"; }; then
+  echo "deps.sh: could not install the missing Debian packages; as root, run:" >&2
+  echo "apt-get install ${wanted[*]}" >&2
+  exit 1
+fi

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds the packages and checks what a user gets from them.
-#   Debian: the files, the control fields, the desktop entry, the AppStream metadata, the
-#   icons against their source, `cmake --install` after building only the program; as root
-#   also installed with apt-get, started on a virtual display, ended and purged again.
-#   Windows: the zip, the executable in it (stripped, small, its version, nothing newer than
-#   Windows 7 imported, its manifest, the sizes of its icon) and its guide.
+#   Debian: the files, the control fields, lintian, the desktop entry, the AppStream metadata
+#   (also with the links, screenshot and maintainer a publisher sets), the icons against their
+#   sources, the licence, the manual pages, the command line, `cmake --install` after building
+#   only the program; as root also deps.sh for a user who may not install, and the package
+#   installed with apt-get, started on a virtual display, ended and purged again.
+#   Windows: the zip, its licence and notices, the executable in it (stripped, small, its
+#   version and copyright, nothing newer than Windows 7 imported, its manifest, the sizes of
+#   its icon) and its guide.
 # Usage: scripts/test-packages.sh [LINUX_BUILD [WINDOWS_BUILD]]   (default build, build-win)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +25,7 @@ not() { ! "$@"; }
 cmake -S "$root" -B "$build" -G Ninja >/dev/null && cmake --build "$build" --target package \
     >"$work/package.log" 2>&1 || { cat "$work/package.log"; exit 1; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+appstream_id=$(sed -n 's/^ZUMETRA_APPSTREAM_ID:STRING=//p' "$build/CMakeCache.txt")
 deb=$build/zumetra_${version}_amd64.deb
 check "the Debian package is $(basename "$deb")" test -f "$deb"
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -35,7 +39,7 @@ check "its dependencies: the libraries of the binary, the Japanese font and Qt's
     depends_on libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 libfontconfig1 libfreetype6 \
     fonts-ipafont-gothic qt6-translations-l10n
 
-metainfo=usr/share/metainfo/org.example.zumetra.metainfo.xml
+metainfo=usr/share/metainfo/$appstream_id.metainfo.xml
 icons=usr/share/icons/hicolor
 sizes=(16 24 32 48 64 128 256)
 {
@@ -44,6 +48,10 @@ sizes=(16 24 32 48 64 128 256)
     echo "$metainfo"
     for size in "${sizes[@]}"; do echo "$icons/${size}x$size/apps/zumetra.png"; done
     echo "$icons/scalable/apps/zumetra.svg"
+    echo usr/share/doc/zumetra/copyright
+    echo usr/share/doc/zumetra/changelog.gz
+    echo usr/share/man/man1/zumetra.1.gz
+    echo usr/share/man/ja/man1/zumetra.1.gz
 } | sort >"$work/expected-files"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {sub(/^\.\//, "", $6); print $6}' | sort >"$work/files"
 check "it holds the program, its desktop entry, metainfo and icons, and nothing else" \
@@ -66,13 +74,97 @@ dpkg-deb -x "$deb" "$tree"
 check "/usr/bin/zumetra is stripped" \
     not bash -c "readelf -S '$tree/usr/bin/zumetra' | grep -qE '\\.symtab|\\.debug_'"
 check "the desktop entry is valid" desktop-file-validate "$tree/usr/share/applications/zumetra.desktop"
-check "the AppStream metadata is valid" appstreamcli validate --no-net "$tree/$metainfo"
+lintian_silent() {  # lintian_silent DEB: not even an informational or pedantic tag
+    lintian --pedantic -I "$1" >"$work/lintian.txt" 2>&1
+    grep -v '^running with root privileges' "$work/lintian.txt" >"$work/lintian-tags.txt"
+    [[ ! -s $work/lintian-tags.txt ]] || { cat "$work/lintian-tags.txt"; return 1; }
+}
+check "lintian --pedantic finds nothing in it" lintian_silent "$deb"
+check "the desktop entry has an English and a Japanese generic name" bash -c \
+    "grep -qx 'GenericName=Screen Ruler' '$tree/usr/share/applications/zumetra.desktop' &&
+     grep -qx 'GenericName\[ja\]=スクリーンルーラー' '$tree/usr/share/applications/zumetra.desktop'"
+check "the AppStream metadata is valid" appstreamcli validate --pedantic --no-net "$tree/$metainfo"
 check "the AppStream release is the package's version" \
     grep -q "<release version=\"$version\"" "$tree/$metainfo"
-screenshot_size=$(identify -format '%w %h' "$root/docs/linux-ruler.png")
-check "the AppStream screenshot is docs/linux-ruler.png at its size" grep -qE \
-    "<image type=\"source\" width=\"${screenshot_size% *}\" height=\"${screenshot_size#* }\">[^<]*/linux-ruler.png</image>" \
-    "$tree/$metainfo"
+check "the AppStream metadata names the MIT licence" grep -q "<project_license>MIT</project_license>" "$tree/$metainfo"
+# Nothing made up reaches a user: without a publisher's settings there is no link, no
+# screenshot and no address that could lead anywhere.
+no_placeholder() {
+    ! grep -q -e '<url' -e '<screenshot' "$tree/$metainfo" &&
+        [[ -z $(field Homepage) && $(field Maintainer) == "The Zumetra developers <nobody@zumetra.invalid>" ]] &&
+        ! grep -rqi 'example\.' "$tree" && ! grep -rqi 'example\.' "$work/control"
+}
+dpkg-deb -e "$deb" "$work/control"
+check "by default no link, screenshot or maintainer address is made up" no_placeholder
+# A publisher's settings: the links and the screenshot in the metadata, the homepage and the
+# maintainer in the package's fields; only configured, not built.
+published_settings() {
+    local published=$work/published screenshot=https://zumetra.test/shots/linux-ruler.png?a=1\&b=2
+    cmake -S "$root" -B "$published" -G Ninja -DZUMETRA_BUILD_TESTS=OFF \
+        -DZUMETRA_HOMEPAGE=https://zumetra.test/ -DZUMETRA_BUG_TRACKER=https://zumetra.test/bugs \
+        -DZUMETRA_SCREENSHOT_URL="$screenshot" -DZUMETRA_MAINTAINER="Ann Example <ann@zumetra.test>" \
+        -DZUMETRA_APPSTREAM_ID=test.zumetra.ruler >"$work/published.log" 2>&1 ||
+        { cat "$work/published.log"; return 1; }
+    local size published_metainfo=$published/packaging/test.zumetra.ruler.metainfo.xml
+    size=$(identify -format '%w %h' "$root/docs/linux-ruler.png")
+    appstreamcli validate --pedantic --no-net "$published_metainfo" &&
+        grep -q '<url type="homepage">https://zumetra.test/</url>' "$published_metainfo" &&
+        grep -q '<url type="bugtracker">https://zumetra.test/bugs</url>' "$published_metainfo" &&
+        grep -qF "<image type=\"source\" width=\"${size% *}\" height=\"${size#* }\">${screenshot//&/&amp;}</image>" \
+            "$published_metainfo" &&
+        grep -qF 'set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zumetra.test/")' "$published/CPackConfig.cmake" &&
+        grep -qF 'set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Ann Example <ann@zumetra.test>")' "$published/CPackConfig.cmake" &&
+        grep -q '^ -- Ann Example <ann@zumetra.test>  ' "$published/packaging/changelog"
+}
+check "a publisher's homepage, bug tracker, screenshot (at docs/linux-ruler.png's size) and maintainer are in the metadata and the package" \
+    published_settings
+
+# The licence, and the manual pages in both languages.
+licence_in_package() {
+    local copyright=$tree/usr/share/doc/zumetra/copyright
+    head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' &&
+        grep -qx 'Copyright: 2026 The Zumetra developers' "$copyright" && grep -qx 'License: Expat' "$copyright" &&
+        grep -q 'LGPL-3' "$copyright" && grep -qx 'MIT License' "$root/LICENSE"
+}
+check "the copyright file is machine-readable: MIT (Expat) for Zumetra, LGPL-3 for the Qt it links" \
+    licence_in_package
+manual_says() {  # manual_says PAGE TEXT...: the page renders without a warning and holds each text
+    local page=$1 text
+    shift
+    LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -E UTF-8 -l "$page" >"$work/manual.txt" 2>"$work/manual.err" &&
+        { [[ $page == */ja/* ]] || [[ ! -s $work/manual.err ]]; } || { cat "$work/manual.err"; return 1; }
+    for text in "$@"; do grep -qF -- "$text" "$work/manual.txt" || { echo "no \"$text\""; return 1; }; done
+}
+check "the manual page says where Zumetra.ini is kept, the options and the keys" manual_says \
+    "$tree/usr/share/man/man1/zumetra.1.gz" "Zumetra.ini in the current directory" "--help" "--version" \
+    "Shift+F10" "Zumetra $version"
+check "the Japanese manual page says the same" manual_says "$tree/usr/share/man/ja/man1/zumetra.1.gz" \
+    "カレントディレクトリ" "Zumetra.ini" "--help" "Shift+F10" "Zumetra $version"
+
+# The command line answers without a display and touches no file: HOME, the cache and the
+# current directory stay empty.
+answers() {  # answers STATUS STDOUT-PATTERN STDERR-PATTERN ARGUMENT...
+    local status=$1 out=$2 err=$3 got=0 dir=$work/answers
+    shift 3
+    rm -rf "$dir" && mkdir -p "$dir/home" "$dir/cwd"
+    (cd "$dir/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$dir/home" XDG_CACHE_HOME="$dir/home/cache" \
+        "$tree/usr/bin/zumetra" "$@") >"$work/answer.out" 2>"$work/answer.err" || got=$?
+    [[ $got -eq $status ]] || { echo "status $got"; cat "$work/answer.err"; return 1; }
+    [[ -z $(find "$dir/home" "$dir/cwd" -mindepth 1) ]] || { echo "files made:"; find "$dir"; return 1; }
+    if [[ -z $out ]]; then [[ ! -s $work/answer.out ]]; else grep -qE -- "$out" "$work/answer.out"; fi &&
+        if [[ -z $err ]]; then [[ ! -s $work/answer.err ]]; else
+            [[ $(wc -l <"$work/answer.err") -eq 1 ]] && grep -qE -- "$err" "$work/answer.err"; fi ||
+        { echo "output:"; cat "$work/answer.out" "$work/answer.err"; return 1; }
+}
+for option in --help -h; do
+    check "zumetra $option prints the usage, where Zumetra.ini is kept and the keys, and exits 0" \
+        answers 0 'Zumetra.ini in the current directory' '' "$option"
+done
+for option in --version -v; do
+    check "zumetra $option prints \"zumetra $version\" and exits 0" answers 0 "^zumetra $version\$" '' "$option"
+done
+check "zumetra --display :0 names --display in one line and exits 2" \
+    answers 2 '' 'unknown argument "--display"' --display :0
 
 icon_sizes_right() {
     for size in "${sizes[@]}"; do
@@ -81,14 +173,24 @@ icon_sizes_right() {
 }
 check "every icon has its size" icon_sizes_right
 same_pixels() { [[ $(compare -metric AE "$1" "$2" null: 2>&1) == 0 ]]; }
-check "the 32-pixel icon is the XPM source, pixel for pixel" \
-    same_pixels "$root/resources/zumetra.xpm" "$tree/$icons/32x32/apps/zumetra.png"
-svg_matches() {  # the scalable icon drawn at SIZE is that size's PNG
-    rsvg-convert -w "$1" -h "$1" "$tree/$icons/scalable/apps/zumetra.svg" -o "$work/svg$1.png" &&
-        same_pixels "$work/svg$1.png" "$tree/$icons/${1}x$1/apps/zumetra.png"
+pixel_sources_match() {
+    same_pixels "$root/resources/zumetra-16.xpm" "$tree/$icons/16x16/apps/zumetra.png" &&
+        same_pixels "$root/resources/zumetra-24.xpm" "$tree/$icons/24x24/apps/zumetra.png" &&
+        same_pixels "$root/resources/zumetra.xpm" "$tree/$icons/32x32/apps/zumetra.png"
 }
-scalable_matches() { svg_matches 32 && svg_matches 256; }
-check "the scalable icon drawn at 32 and 256 pixels is the PNG of that size" scalable_matches
+check "the 16, 24 and 32-pixel icons are their XPM sources, pixel for pixel" pixel_sources_match
+# The scalable icon is drawn, not made of squares, and has the shape of the pixel icon: their
+# opacities differ by little at 32 pixels (the old, different icon differs five times as much).
+scalable_matches() {
+    local svg=$tree/$icons/scalable/apps/zumetra.svg difference
+    ! grep -q crispEdges "$svg" && rsvg-convert -w 32 -h 32 "$svg" -o "$work/svg32.png" || return 1
+    convert "$work/svg32.png" -alpha extract "$work/svg32-alpha.png" &&
+        convert "$tree/$icons/32x32/apps/zumetra.png" -alpha extract "$work/png32-alpha.png" || return 1
+    difference=$(compare -metric RMSE "$work/svg32-alpha.png" "$work/png32-alpha.png" null: 2>&1 |
+        sed 's/.*(\(.*\))/\1/')
+    awk -v d="$difference" 'BEGIN { exit !(d < 0.12) }' || { echo "opacity differs by $difference"; return 1; }
+}
+check "the scalable icon is a vector drawing of the same ruler" scalable_matches
 
 # Installed for real, as on a user's machine: only as root, and one run at a time, since the
 # package is the machine's.
@@ -147,7 +249,27 @@ install_check() {
         >>"$work/install.log" 2>&1 || { cat "$work/install.log"; return 1; }
     [[ $runs -eq 0 && ! -e /usr/bin/zumetra ]]
 }
+# deps.sh for a user who may not install: every package of the group taken as missing (an
+# empty package database), once without sudo and once with a sudo the user may not use.
+deps_tells_root() {  # deps_tells_root PATH
+    local admin=$work/no-packages
+    mkdir -p "$admin" && : >"$admin/status" && chmod -R a+rX "$admin" &&
+        chmod a+rx "$work"
+    local status=0
+    runuser -u nobody -- env -i PATH="$1" DPKG_ADMINDIR="$admin" bash "$root/scripts/deps.sh" tidy \
+        </dev/null >"$work/deps.out" 2>&1 || status=$?
+    [[ $status -eq 1 ]] && grep -qx 'apt-get install clang-tidy' "$work/deps.out" ||
+        { echo "status $status:"; cat "$work/deps.out"; return 1; }
+}
 if [[ $(id -u) -eq 0 ]]; then
+    mkdir -p "$work/bin"
+    for tool in bash env id dpkg-query grep; do ln -s "$(command -v "$tool")" "$work/bin/"; done
+    check "deps.sh as a user without sudo prints the apt-get command root must run and exits 1" \
+        deps_tells_root "$work/bin"
+    if command -v sudo >/dev/null; then
+        check "deps.sh as a user whom sudo asks for a password does the same" \
+            deps_tells_root /usr/bin:/bin
+    fi
     exec 9>/var/lock/zumetra-package-test.lock
     flock 9
     check "apt-get installs it, /usr/bin/zumetra shows the ruler on a display and saves, purge removes it" \
@@ -164,9 +286,19 @@ fi
 zip=$build_win/zumetra-${version}-windows.zip
 check "the Windows package is $(basename "$zip")" test -f "$zip"
 folder=zumetra-${version}-windows
-check "it holds zumetra.exe and README.txt in one folder" test \
-    "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" == "$folder/README.txt $folder/zumetra.exe "
+check "it holds zumetra.exe, README.txt, LICENSE.txt and NOTICES.txt in one folder" test \
+    "$(unzip -Z1 "$zip" | sort | tr '\n' ' ')" == "$folder/LICENSE.txt $folder/NOTICES.txt $folder/README.txt $folder/zumetra.exe "
 unzip -q "$zip" -d "$work/zip"
+check "LICENSE.txt is the MIT licence of the Zumetra developers" \
+    cmp <(tr -d '\r' <"$work/zip/$folder/LICENSE.txt") "$root/LICENSE"
+notices_complete() {
+    local notices=$work/zip/$folder/NOTICES.txt
+    grep -q 'the mingw-w64 project' "$notices" && grep -q 'winpthreads' "$notices" &&
+        grep -q 'Lockless Inc' "$notices" && grep -q 'GCC RUNTIME LIBRARY EXCEPTION' "$notices" &&
+        grep -q 'libstdc++' "$notices" && ! grep -qv $'\r$' "$notices"
+}
+check "NOTICES.txt holds the notices of the mingw-w64 runtime, winpthreads and GCC's runtime exception" \
+    notices_complete
 exe=$work/zip/$folder/zumetra.exe
 check "the zip is at most 1.5 MB" test "$(stat -c %s "$zip")" -le 1500000
 check "zumetra.exe is at most 1.5 MB" test "$(stat -c %s "$exe")" -le 1500000
@@ -183,6 +315,9 @@ check "zumetra.exe imports nothing newer than Windows 7" not grep -qE \
 strings -el -n 3 "$exe" >"$work/exe-texts"
 check "its version resource is $version" bash -c \
     "grep -A1 -xE 'FileVersion|ProductVersion' '$work/exe-texts' | grep -cx '$version' | grep -qx 2"
+check "its version resource names the Zumetra developers and the MIT licence" bash -c \
+    "grep -A1 -x CompanyName '$work/exe-texts' | grep -qx 'The Zumetra developers' &&
+     grep -A1 -x LegalCopyright '$work/exe-texts' | grep -q 'The Zumetra developers. MIT License.'"
 supported_os() {
     for id in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
         1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
@@ -198,5 +333,7 @@ check "README.txt is UTF-8 with a byte-order mark and Windows line ends" bash -c
     "[[ \$(head -c 3 '$guide' | od -An -tx1) == ' ef bb bf' ]] && iconv -f UTF-8 -t UTF-8 '$guide' >/dev/null && ! grep -qv \$'\\r\$' '$guide'"
 check "README.txt says how to use it, in Japanese and English" bash -c \
     "grep -q '使い方' '$guide' && grep -q 'How to use' '$guide' && grep -q 'Zumetra $version' '$guide'"
+check "README.txt says Zumetra.ini is kept in the folder it is started in, in both languages" bash -c \
+    "grep -q '起動したときの作業フォルダー' '$guide' && grep -q 'the folder it is started in' '$guide'"
 
 checks_summary

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "ico_format.h"
 #include "icon_scaling.h"
+#include "icon_sizes.h"
 #include "png_file.h"
-#include "svg_file.h"
 
 namespace zumetra::tools {
 namespace {
@@ -62,15 +63,30 @@ TEST(ScaledIconTest, SmallerAndUnevenSizesBlendByCoveredArea) {
     }
 }
 
-TEST(ScaledIconTest, TheProgramIconKeepsItsOutlineAtSixteen) {
-    // The ruler is drawn diagonally; halving it must still leave opaque pixels along it.
-    tk::Icon small = ScaledIcon(tk::ProgramIcon(), 16, 16);
-    int opaque = 0;
-    for (std::uint32_t argb : small.pixels) {
-        opaque += argb >> 24 == 0xFF;
+TEST(ProgramIconAtTest, SmallSizesAreDrawnCrispInTheIconsOwnColours) {
+    // Scaled down from 32 pixels, the ticks and the outline would blend into faint greys.
+    constexpr std::uint32_t kOutline = 0xFF1E1E1Eu;
+    for (int size : {16, 24}) {
+        tk::Icon icon = ProgramIconAt(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        std::map<std::uint32_t, int> counts;
+        for (std::uint32_t argb : icon.pixels) {
+            ++counts[argb];
+        }
+        for (const auto& [argb, count] : counts) {
+            EXPECT_TRUE(argb == kClear || argb == kWhite || argb == kBlack || argb == kOutline)
+                << size << ": " << std::hex << argb;
+        }
+        EXPECT_GT(counts[kWhite], size * 2) << size;
+        EXPECT_GT(counts[kBlack], size / 4) << size;  // the ticks
+        EXPECT_GT(counts[kOutline], size) << size;
     }
-    EXPECT_GT(opaque, 40);
-    EXPECT_EQ(PixelAt(small, 0, 0), kClear);
+}
+
+TEST(ProgramIconAtTest, OtherSizesComeFromTheThirtyTwoPixelPicture) {
+    EXPECT_EQ(ProgramIconAt(32).pixels, tk::ProgramIcon().pixels);
+    EXPECT_EQ(ProgramIconAt(64).pixels, ScaledIcon(tk::ProgramIcon(), 64, 64).pixels);
 }
 
 std::uint32_t Big32(const Bytes& b, std::size_t at) {
@@ -109,17 +125,6 @@ TEST(PngFileTest, HoldsTheIconsPixelsAsRgbaWithValidChunks) {
     ASSERT_EQ(uncompress(raw.data(), &size, idat.data(), static_cast<uLong>(idat.size())), Z_OK);
     EXPECT_EQ(raw, (Bytes{0, 0x11, 0x22, 0x33, 0xFF, 0, 0, 0, 0,  //
                           0, 0x44, 0x55, 0x66, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}));
-}
-
-TEST(SvgFileTest, DrawsEachColourAsRunsOfSquaresAndLeavesOutTheClear) {
-    tk::Icon icon{3, 2, {kWhite, kWhite, kBlack, kClear, kBlack, 0x80FF0000u}};
-    EXPECT_EQ(SvgFile(icon),
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"2\" "
-              "viewBox=\"0 0 3 2\" shape-rendering=\"crispEdges\">\n"
-              "<path fill=\"#FF0000\" fill-opacity=\"0.502\" d=\"M2 1h1v1h-1z\"/>\n"
-              "<path fill=\"#000000\" d=\"M2 0h1v1h-1zM1 1h1v1h-1z\"/>\n"
-              "<path fill=\"#FFFFFF\" d=\"M0 0h2v1h-2z\"/>\n"
-              "</svg>\n");
 }
 
 std::uint32_t Little32(const Bytes& b, std::size_t at) {

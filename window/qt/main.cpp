@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 #include <optional>
 
+#include "command_line.h"
 #include "font_config.h"
 #include "form1.h"
 #include "outside_endings.h"
@@ -11,6 +13,10 @@
 #include "x11/x11_display.h"
 
 int main(int argc, char** argv) {
+    if (auto answer = zumetra::qt::AnswerTo(argc, argv)) {
+        std::fputs(answer->text.c_str(), answer->toStandardError ? stderr : stdout);
+        return answer->status;
+    }
     zumetra::qt::PrepareQtEnvironment();
     zumetra::qt::FontReader fonts;
     std::optional<zumetra::qt::QtStartWatch> watch(std::in_place);

@@ -20,7 +20,9 @@ std::uint32_t ColorOf(const std::string& spec) {
     return 0xFF000000u | static_cast<std::uint32_t>(std::stoul(spec.substr(hash + 1), nullptr, 16));
 }
 
-Icon FromXpm(const char* const* xpm) {
+}  // namespace
+
+Icon IconFromXpm(const char* const* xpm) {
     Icon icon;
     int colors = 0, charsPerPixel = 0;
     std::sscanf(xpm[0], "%d %d %d %d", &icon.width, &icon.height, &colors, &charsPerPixel);
@@ -38,10 +40,8 @@ Icon FromXpm(const char* const* xpm) {
     return icon;
 }
 
-}  // namespace
-
 const Icon& ProgramIcon() {
-    static const Icon icon = FromXpm(zumetra_xpm);
+    static const Icon icon = IconFromXpm(zumetra_xpm);
     return icon;
 }
 

@@ -15,4 +15,7 @@ struct Icon {
 // The program icon: both windows, the version box's picture and the executables carry it.
 const Icon& ProgramIcon();
 
+// A picture from the lines of an XPM image with "c None" or "c #RRGGBB" colours.
+Icon IconFromXpm(const char* const* xpm);
+
 }  // namespace zumetra::tk

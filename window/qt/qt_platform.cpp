@@ -205,7 +205,7 @@ void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk
     FormWindow* window = WindowOf(owner);
     QPoint place = QCursor::pos();
     if (at && window != nullptr) {
-        QPoint origin = window->mapToGlobal(QPoint(0, 0)) - DesktopOrigin();
+        QPoint origin = window->ClientOrigin();
         tk::PixelPoint pixel = owner.ScreenPixel(*at, {origin.x(), origin.y()});
         place = DesktopOrigin() + QPoint(pixel.x, pixel.y);
     }

@@ -157,8 +157,7 @@ void Win32Platform::PopupMenu(tk::Form& owner, tk::MenuItem& menu,
     POINT place{};
     GetCursorPos(&place);
     if (at) {
-        POINT origin{0, 0};
-        ClientToScreen(window, &origin);
+        POINT origin = WindowOf(owner)->ClientOrigin();
         tk::PixelPoint pixel = owner.ScreenPixel(*at, {origin.x, origin.y});
         place = {pixel.x, pixel.y};
     }

@@ -63,6 +63,9 @@ FormWindow::FormWindow(tk::Form& form, LabelCache& labels)
         // tick.
         setAttribute(Qt::WA_TranslucentBackground);
         noShadow_.emplace();
+        if (OnX11()) {
+            mover_ = std::make_unique<X11Mover>(*this);
+        }
     }
     setModal(false);
     // No window manager, taskbar or switcher shows the icon of a window it does not manage.
@@ -197,7 +200,9 @@ void FormWindow::PlaceNow() {
     movePending_ = false;
     tk::PixelRect window = form_.WindowPixels();
     QRect wanted = Covered().translated(DesktopOrigin() + QPoint(window.left, window.top));
-    if (wanted.size() == size()) {
+    if (wanted.size() == size() && mover_) {
+        mover_->Move(wanted.topLeft());
+    } else if (wanted.size() == size()) {
         move(wanted.topLeft());
     } else {
         setGeometry(wanted);
@@ -260,6 +265,9 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     form_.RaiseMouseUp(ButtonsOf(event->buttons()));
     FinishMove();
+    if (mover_) {
+        mover_->Settle();
+    }
 }
 
 // Keys by their X11 keysym, which the xcb platform gives as the native virtual key. The

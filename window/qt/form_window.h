@@ -9,6 +9,7 @@
 #include "form.h"
 #include "surface.h"
 #include "x11_shadow.h"
+#include "x11_shape.h"
 #include "x11_stacking.h"
 
 namespace zumetra::qt {
@@ -78,6 +79,7 @@ class FormWindow : public QDialog {
     std::optional<ChildWidgets> children_;
     std::unique_ptr<X11StaysAbove> staysAbove_;
     std::optional<X11NoShadow> noShadow_;
+    std::unique_ptr<X11Mover> mover_;
     bool syncPending_ = false;
     bool movePending_ = false;
     QRegion shape_;

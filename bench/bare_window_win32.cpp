@@ -1,7 +1,9 @@
 // The yardstick for the ruler's start on Windows: a bare borderless, top-most window as large
 // as the screen, its background keyed out, built and linked as zumetra.exe is. With /hidden
 // the window is never shown: the program only keeps Wine's desktop process alive between
-// measured runs.
+// measured runs. With /drag X Y W H SX SY the window has that place and size, shows a
+// 20 x 20 black square at SX, SY in it and moves as a left-drag takes it, as the ruler does: the
+// pointer's travel since the press added to the window's place at the press.
 #include <windows.h>
 
 #include <cwchar>
@@ -10,6 +12,16 @@ namespace {
 
 constexpr COLORREF kKey = RGB(125, 125, 125);
 
+bool dragMode = false;
+RECT square{};
+POINT pressed{};
+RECT pressedWindow{};
+
+POINT MessagePoint() {
+    DWORD position = GetMessagePos();
+    return {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+}
+
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
@@ -17,7 +29,27 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         HBRUSH key = CreateSolidBrush(kKey);
         FillRect(dc, &paint.rcPaint, key);
         DeleteObject(key);
+        if (dragMode) {
+            FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        }
         EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_LBUTTONDOWN) {
+        SetCapture(window);
+        pressed = MessagePoint();
+        GetWindowRect(window, &pressedWindow);
+        return 0;
+    }
+    if (message == WM_MOUSEMOVE && (wParam & MK_LBUTTON) != 0 && GetCapture() == window) {
+        POINT now = MessagePoint();
+        SetWindowPos(window, nullptr, pressedWindow.left + now.x - pressed.x,
+                     pressedWindow.top + now.y - pressed.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    if (message == WM_LBUTTONUP) {
+        ReleaseCapture();
         return 0;
     }
     if (message == WM_DESTROY) {
@@ -37,10 +69,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = L"BareWindow";
     RegisterClassExW(&windowClass);
-    HWND window =
-        CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"BareWindow", L"Bare",
-                        WS_POPUP, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                        GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, instance, nullptr);
+    int place[4] = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (const wchar_t* drag = std::wcsstr(commandLine, L"/drag"); drag != nullptr) {
+        dragMode = true;
+        wchar_t* next = const_cast<wchar_t*>(drag + 5);
+        for (int& value : place) {
+            value = static_cast<int>(std::wcstol(next, &next, 10));
+        }
+        square.left = static_cast<int>(std::wcstol(next, &next, 10));
+        square.top = static_cast<int>(std::wcstol(next, &next, 10));
+        square.right = square.left + 20;
+        square.bottom = square.top + 20;
+    }
+    HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"BareWindow",
+                                  L"Bare", WS_POPUP, place[0], place[1], place[2], place[3],
+                                  nullptr, nullptr, instance, nullptr);
     SetLayeredWindowAttributes(window, kKey, 0, LWA_COLORKEY);
     if (std::wcsstr(commandLine, L"/hidden") == nullptr) {
         ShowWindow(window, SW_SHOW);

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The real zumetra under the window managers and compositors of the common desktops, each
-# with and without a bottom panel that reserves its height: the ruler maps at its full size
-# and place, no manager takes it over, it stays above raised and activated windows and above
-# the panel, its gaps stay see-through and click-through with no shadow or dimming, the menu
-# opens at the press, a drag follows the pointer exactly, partly off the screen too, the press
-# gives it the keyboard, and exit saves the place it was moved to.
+# with and without a bottom panel that reserves its height: the ruler maps around what it
+# draws, in its place, no manager takes it over, it stays above raised and activated windows
+# and above the panel, its gaps stay see-through and click-through with no shadow or dimming,
+# the menu opens at the press, a drag follows the pointer exactly, partly off the screen too,
+# the press gives it the keyboard, and exit saves the place it was moved to.
 # Usage: tests/e2e/desktops_e2e.sh PATH/TO/zumetra [DESKTOP...]
 #   desktops: openbox xfwm4 xfwm4-compositor kwin mutter openbox-picom (all when none given)
 set -uo pipefail
@@ -137,8 +137,10 @@ drag() {  # drag DX DY: a left drag from the grab point, in quick steps
     grab_x=$((grab_x + $1)) grab_y=$((grab_y + $2))
 }
 
-ruler_is_at() {  # ruler_is_at X Y: the ruler's window lies there, as large as the screen
-    [[ $(ruler_geometry) == "$1,$2 ${width}x${height}" ]]
+ruler_is_at() {  # ruler_is_at DX DY: the ruler's window lies that far from its start, as large
+    local x y w h
+    read -r x y w h <<<"$start_box"
+    [[ $(ruler_geometry) == "$((x + $1)),$((y + $2)) ${w}x${h}" ]]
 }
 
 saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
@@ -169,7 +171,7 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
     start_ruler "$run"
     sleep 1
     shot "$name-start"
-    check "$name: the ruler maps over the whole screen" ruler_is_at 0 0
+    check "$name: the ruler maps around what it draws, as on a bare display" ruler_is_at 0 0
     check "$name: no window manager takes it over or lists it on a taskbar" unmanaged
     check "$name: the square, a long tick into the panel's band and the far end show" \
         pixels_are $((origin_x + 10)) "$grab_y" 255,128,0 "$tick_x" $((origin_y + 19)) 0,0,0 \
@@ -219,6 +221,19 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
     check "$name: exit saves the place it was moved to" saved_place $((far_dx - 1)) $far_dy
     stop_desktop
 }
+
+# The box of what the ruler draws at its start, on a bare display where nothing else changes
+# the screen: every desktop maps its window there.
+xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
+pids+=("$XVFB_PID")
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xsetroot -solid '#008080'
+as_user_dir "$work/bare"
+start_ruler "$work/bare"
+shot bare
+check "on a bare display the ruler's window is the box of what it draws" covers_what_is_drawn
+start_box=$(ruler_geometry | tr ',x' '  ')
+stop_desktop
 
 for desktop in "${desktops[@]}"; do
     desktop_checks "$desktop"

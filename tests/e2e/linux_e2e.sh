@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real zumetra on a virtual X display, driven and looked at as a user would: pixels of
-# screenshots against the ruler's geometry, clicks, a drag, the context menu by its access
-# keys, the spacing bar, the version box, the settings file written at exit, and the labels drawn
-# from the fonts as they are at each start.
+# screenshots against the ruler's geometry, a window no bigger than what it draws, clicks, a
+# drag, the context menu by its access keys, the spacing bar, the version box, the settings
+# file written at exit, and the labels drawn from the fonts as they are at each start.
 # Usage: tests/e2e/linux_e2e.sh PATH/TO/zumetra   (builds nothing; runs as a plain user)
 set -uo pipefail
 
@@ -74,6 +74,7 @@ check "the desktop shows between the digit's strokes" pixels_are "$label1_x" "$l
 check "the desktop shows through the rest of the window" \
     pixels_are 200 200 $desk $((origin_x - 3)) $((origin_y - 3)) $desk
 check "no pixel of the key colour reaches the screen" no_key_colour
+check "the window covers the box of what is drawn, no more" covers_what_is_drawn
 
 check "a transparent pixel is not the ruler's" not is_ruler_window "$(pointer_window 300 300)"
 check "the orange square is the ruler's" is_ruler_window "$(pointer_window "$grab_x" "$grab_y")"
@@ -129,6 +130,7 @@ last=thick
 shot $last
 check "thickness 3 draws the ticks 3 px wide" \
     pixels_are $((tick_x - 1)) $((origin_y + 10)) 0,0,0 $((tick_x + 1)) $((origin_y + 10)) 0,0,0 $((tick_x - 2)) $((origin_y + 10)) $desk
+check "the window grows with the thicker ticks and narrower spacing" covers_what_is_drawn
 
 # The colour dialog, cancelled: nothing changes.
 menu "$grab_x" "$grab_y" c
@@ -160,6 +162,7 @@ menu "$grab_x" "$grab_y" m Down Return
 last=yoko
 shot $last
 check "horizontal only hides the vertical scale" pixels_are $((origin_x + 5)) "$(px $((height * 15 - 700 - 6000)))" "$desk"
+check "the window shrinks to the horizontal scale" covers_what_is_drawn
 
 # A drag 100 px left and 50 px up, in quick steps.
 xdotool mousemove "$grab_x" "$grab_y" mousedown 1
@@ -172,6 +175,7 @@ last=dragged
 shot $last
 check "the dragged ruler follows the pointer" \
     pixels_are $((tick_x - 100)) $((origin_y - 40)) 0,0,0 $((grab_x - 100)) $((grab_y - 50)) 255,128,0
+check "the window moved with what it draws" covers_what_is_drawn
 
 check "after presses have raised it the ruler is still unmanaged" unmanaged
 
@@ -250,8 +254,8 @@ check "at 144 DPI Line1(10) lies 75 px left of the origin" \
     $(px $((width * 10 - 700 - 750 + 10))) $(px $((height * 10 - 700 + 100))) "$desk"
 check "at 144 DPI the scale shows only its colour and the desktop's" \
     test "$(convert "$shots/$last.png" -crop 500x20+$(px $((width * 10 - 700 - 5000)))+$(px $((height * 10 - 700))) +repage -unique-colors -format %w info:)" -eq 2
-check "at 144 DPI and any scale factor the window still covers the screen pixel for pixel" \
-    test "$(ruler_geometry)" == "0,0 ${width}x${height}"
+check "at 144 DPI and any scale factor the window still covers what is drawn pixel for pixel" \
+    covers_what_is_drawn
 kill "$ruler_pid"
 ended_with 0 >/dev/null
 

@@ -45,12 +45,6 @@ square_at() {  # square_at X Y: the ruler's origin square has its corner on that
     [[ $(pixel $(($1 + 10)) $(($2 + 5))) == "$orange" && $(pixel $(($1 + 10)) $(($2 - 2))) == "$desk" &&
         $(pixel $(($1 + 21)) $(($2 + 5))) == "$desk" ]]
 }
-window_at() {  # window_at X Y W H: the ruler window's place and size on the framebuffer
-    local geometry
-    geometry=$(xwininfo -id "$ruler" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
-    [[ $geometry == "$1 $2 $3 $4" ]] || { echo "window at $geometry" >&2; return 1; }
-}
 settings() {  # settings DIR WINDOWX WINDOWY: a settings file with that place
     as_user_dir "$1"
     printf 'WindowX=%s\r\nWindowY=%s\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n' \
@@ -71,7 +65,7 @@ exit_ruler() {  # exit_ruler X Y: the exit command from the menu opened on the s
 as_user_dir "$work/first"
 start_ruler "$work/first"
 shot first
-check "the ruler window covers the primary monitor" window_at $monitor 0 $monitor $height
+check "the ruler window covers what it draws on the primary monitor" covers_what_is_drawn
 check "its square sits at the primary monitor's bottom-right corner" \
     square_at $((monitor + origin_x)) $origin_y
 check "nothing of it shows on the left-hand monitor" \
@@ -142,7 +136,7 @@ left_monitor $monitor
 sleep 1
 shot rearranged
 check "when the primary monitor moves, the ruler moves with it" square_at $origin_x $origin_y
-check "the ruler window covers the primary monitor at its new place" window_at 0 0 $monitor $height
+check "the ruler window covers what it draws at its new place" covers_what_is_drawn
 check "exit after the changes" exit_ruler $origin_x $origin_y
 check "saves the default place" saved_place "$work/drag" 0 0
 

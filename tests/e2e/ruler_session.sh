@@ -10,6 +10,7 @@
 #   built_helper NAME [FLAGS...]
 #                           tests/e2e/NAME.cpp built into the work directory: its path
 #   shot NAME               a screenshot, the one that `pixel` and friends look at
+#   covers_what_is_drawn    the ruler's window is the box around what the last shot shows
 #   ended_with STATUS       the ruler ended by itself with that status
 
 session_begin() {
@@ -138,6 +139,12 @@ ended_with() {
 ruler_geometry() {  # X,Y WxH of the ruler's window on the screen
     xwininfo -id "$ruler" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x "," y " " w "x" h}'
+}
+drawn_box() {  # X,Y WxH around all that differs from the corner's colour in the last shot
+    convert "$shots/$last.png" -format '%@' info: | sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3,\4 \1x\2/'
+}
+covers_what_is_drawn() {  # on a plain desktop: the ruler's window is the box of what it shows
+    [[ $(ruler_geometry) == "$(drawn_box)" ]] || { echo "window at $(ruler_geometry), drawn $(drawn_box)" >&2; return 1; }
 }
 unmanaged() {  # the ruler is a top-level window no window manager took over, on no taskbar or pager
     xwininfo -id "$ruler" | grep -q 'Override Redirect State: yes' || return 1

@@ -126,6 +126,20 @@ check "label digits are drawn without antialiasing" \
   bash -c "[[ \$(convert '$shots/start.png' -crop 500x16+470+742 +repage -depth 8 -unique-colors txt:- | grep -c '^[0-9]') -le 2 ]]"
 check "label digits are drawn" bash -c "convert '$shots/start.png' -crop 20x16+$((ox - 4))+742 +repage -depth 8 -unique-colors txt:- | grep -q '(0,0,0'"
 
+# The window holds what is drawn, with no more around it than the margins of the labels'
+# boxes: it is the box of the painted controls, not the screen.
+around_what_is_drawn() {  # around_what_is_drawn SHOT
+  local ruler left top right bottom x y w h
+  ruler=$(xdotool search --onlyvisible --class '^zumetra.exe$' | head -1)
+  read -r left top right bottom < <(xwininfo -id "$ruler" | awk '/Absolute upper-left X/ {x = $4}
+    /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, x + w, y + h}')
+  IFS='x+' read -r w h x y < <(convert "$shots/$1.png" -format '%@' info:)
+  echo "window $left,$top to $right,$bottom; drawn ${w}x$h+$x+$y" >&2
+  ((left <= x && top <= y && right >= x + w && bottom >= y + h)) &&
+    ((x - left <= 8 && y - top <= 8 && right - x - w <= 8 && bottom - y - h <= 8))
+}
+check "the ruler's window is the box around what it draws" around_what_is_drawn start
+
 # --- A click on a transparent pixel goes to the window below (here the root) -----------
 xev -root -event button >"$work/root-events.txt" 2>/dev/null &
 xev_pid=$!
@@ -198,6 +212,7 @@ sleep 0.7
 shot yoko
 check "horizontal only: the vertical scale is gone" is_pixel yoko $((ox + 5)) "$(($(tick_y 80 76) - 100))" "$white"
 check "horizontal only: the horizontal scale stays" horizontal_tick_at $(($(tick_x 100 76) - 100)) $((oy + 5)) yoko
+check "horizontal only: the window shrinks to the horizontal scale" around_what_is_drawn yoko
 
 # --- The version box: Escape keeps it, Enter and the close button hide it ---------------
 version_visible() { xdotool search --onlyvisible --name '^Zumetra ver1.0$' >/dev/null; }

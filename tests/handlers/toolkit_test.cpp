@@ -277,5 +277,30 @@ TEST_F(ToolkitTest, OnlyWhatChangedIsPaintedAgain) {
               (std::vector<tk::PixelRect>{{0, 0, 320, 240}}));
 }
 
+// A keyed form shows only what is painted in other colours: a key-coloured background, fill
+// or line adds nothing to the box, one in another colour does.
+TEST_F(ToolkitTest, TheUnkeyedBoundsHoldWhatIsPaintedInOtherColours) {
+    sheet.Realise();
+    const tk::Color key = tk::Rgb(125, 125, 125);
+    sheet.BackColor = key;
+    sheet.line.X1 = 150;
+    sheet.line.Y1 = 150;
+    sheet.line.X2 = 150;
+    sheet.line.Y2 = 1500;
+    sheet.shape.Move(3000, 3000, 300, 300);
+    sheet.shape.FillColor = key;
+    sheet.shape.BorderWidth = 0;
+    auto bounds = [&] {
+        return tk::UnkeyedBounds(tk::PaintListOf(sheet, tk::PaintScope::Surface), key);
+    };
+    EXPECT_EQ(bounds(), (tk::PixelRect{10, 10, 1, 90}));
+    sheet.shape.FillColor = tk::Rgb(255, 128, 0);
+    EXPECT_EQ(bounds(), (tk::PixelRect{10, 10, 210, 210}));
+    sheet.line.BorderColor = key;
+    EXPECT_EQ(bounds(), (tk::PixelRect{200, 200, 20, 20}));
+    sheet.shape.Visible = false;
+    EXPECT_TRUE(bounds().IsEmpty());
+}
+
 }  // namespace
 }  // namespace zumetra::testing

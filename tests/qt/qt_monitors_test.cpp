@@ -35,15 +35,20 @@ class QtMonitorsTest : public QObject {
 
     void theRulerCoversThePrimaryMonitor() {
         Start("");
-        QCOMPARE(Window().geometry(), QRect(0, 0, 1024, 768));
+        QCOMPARE(form1().WindowPixels(), (tk::PixelRect{0, 0, 1024, 768}));
+        QCOMPARE(Window().geometry(), Window().Covered());
+        QVERIFY(Window().width() < 1024 && Window().height() < 768);
         QCOMPARE(Painted().pixel(977 + 10, 721 + 5), qRgb(255, 128, 0));
     }
 
     void onTheOtherScreenTheRulerIsDrawnAtItsScale() {
         Start("WindowX=15360\r\nWindowY=0\r\n");
         QCOMPARE(form1().TwipsPerPixel(), 10.0f);
-        // The origin keeps its pixel: 977 into a window one monitor to the right.
-        QCOMPARE(Window().geometry(), QRect(1024, 0, 977 + 70, 721 + 70));
+        // The origin keeps its pixel: 977 into a form one monitor to the right, the
+        // window around what is drawn there.
+        QCOMPARE(form1().WindowPixels(), (tk::PixelRect{1024, 0, 977 + 70, 721 + 70}));
+        QCOMPARE(Window().geometry(), Window().Covered().translated(1024, 0));
+        QVERIFY(Window().width() < 977 + 70 && Window().height() < 721 + 70);
         QImage painted = Painted();
         QCOMPARE(painted.pixel(977 + 28, 721 + 5), qRgb(255, 128, 0));
         QVERIFY(painted.pixel(977 + 31, 721 + 5) != qRgb(255, 128, 0));
@@ -67,7 +72,8 @@ class QtMonitorsTest : public QObject {
     Form1& form1() { return program_->form1(); }
     qt::FormWindow& Window() { return *platform_->WindowOf(form1()); }
     QImage Painted() {
-        QImage image(Window().size(), QImage::Format_RGB32);
+        tk::PixelRect form = form1().WindowPixels();
+        QImage image(form.width, form.height, QImage::Format_RGB32);
         QPainter painter(&image);
         Window().Paintable().Paint(painter);
         return image;

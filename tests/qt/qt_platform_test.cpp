@@ -91,20 +91,16 @@ class QtPlatformTest : public QObject {
         QFETCH(QString, settings);
         Start(settings.toStdString());
         qt::FormWindow& window = Window(form1());
-        // The surface unclipped by the mask, beside the mask.
-        QImage painted(window.size(), QImage::Format_RGB32);
-        {
-            QPainter painter(&painted);
-            window.Paintable().Paint(painter);
-        }
-        QImage masked(window.size(), QImage::Format_RGB32);
+        // The surface of the whole form unclipped by the mask, beside the mask.
+        QImage painted = Painted();
+        QImage masked(painted.size(), QImage::Format_RGB32);
         masked.fill(Qt::black);
         {
             QPainter painter(&masked);
             painter.setClipRegion(window.Shape());
             painter.fillRect(masked.rect(), Qt::white);
         }
-        QRect bar = window.Children().WidgetOf(form1().HScroll1)->geometry();
+        QRect bar = BarOnTheForm();
         int wrong = 0;
         for (int y = 0; y < painted.height(); ++y) {
             for (int x = 0; x < painted.width(); ++x) {
@@ -120,10 +116,10 @@ class QtPlatformTest : public QObject {
         for (int n = 0; n < model::kTickCount; ++n) {
             const tk::Line& line = form1().Line1[n];
             tk::PixelRect r = pixels.Of(line);
-            bool onScreen = QRect(r.left, r.top, r.width, r.height).intersects(window.rect());
+            bool onScreen = QRect(r.left, r.top, r.width, r.height).intersects(painted.rect());
             if (line.Visible && onScreen && !keyed) {
                 QVERIFY2(window.Shape().contains(QRect(r.left, r.top, r.width, r.height) &
-                                                 window.rect()),
+                                                 painted.rect()),
                          qPrintable(QString("Line1(%1)").arg(n)));
             }
         }
@@ -132,7 +128,7 @@ class QtPlatformTest : public QObject {
             for (int k = 0; k < labels->Count(); ++k) {
                 const tk::Label& label = (*labels)[k];
                 tk::PixelRect r = pixels.Of(label);
-                QRect box = QRect(r.left, r.top, r.width, r.height) & window.rect();
+                QRect box = QRect(r.left, r.top, r.width, r.height) & painted.rect();
                 if (!label.Visible || box.isEmpty() || box.intersects(bar)) {
                     continue;
                 }
@@ -145,12 +141,56 @@ class QtPlatformTest : public QObject {
         }
     }
 
+    // The native window is the box around what is drawn, placed where the box lies on the
+    // screen, and paints, places its widgets and keys out its pixels at that offset.
+    void windowCoversTheBoxOfWhatIsDrawn_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("picked");  // a menu item picked after the start
+        const QString none;
+        QTest::newRow("defaults") << none << none;
+        QTest::newRow("thickness 5") << QString("bdSize=5\r\n") << none;
+        QTest::newRow("horizontal only") << QString("bdType=yoko\r\n") << none;
+        QTest::newRow("vertical only, moved")
+            << QString("bdType=tate\r\nWindowX=-3000\r\nWindowY=-1500\r\n") << none;
+        QTest::newRow("spacing 300, cut at the form's edge") << QString("bdWidth=300\r\n") << none;
+        QTest::newRow("thickness 5 picked") << none << QString("mnHUTOSA5");
+        QTest::newRow("horizontal only picked") << none << QString("mnYoko");
+        QTest::newRow("vertical only picked") << none << QString("mnTate");
+    }
+    void windowCoversTheBoxOfWhatIsDrawn() {
+        QFETCH(QString, settings);
+        QFETCH(QString, picked);
+        Start(settings.toStdString());
+        qt::FormWindow& window = Window(form1());
+        if (!picked.isEmpty()) {
+            program_->form2().mnMenu.Find(picked.toStdString())->RaiseClick();
+            QCoreApplication::processEvents();
+        }
+        QImage painted = Painted();
+        QRect box = window.Shape().boundingRect() & painted.rect();
+        QCOMPARE(window.Covered(), box);
+        QVERIFY(box.width() < painted.width() && box.height() < painted.height());
+        tk::PixelRect form = form1().WindowPixels();
+        QCOMPARE(window.geometry(), box.translated(form.left, form.top));
+        QCOMPARE(window.ClientOrigin(), QPoint(form.left, form.top));
+        QCOMPARE(window.mask(), window.Shape().translated(-box.topLeft()));
+        QRect bar = BarOnTheForm();
+        QCOMPARE(bar.topLeft(), SquarePixel() + QPoint(-8, 5));
+        // What the window paints, but for the scroll bar's own widget.
+        QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage wanted = painted.copy(box);
+        for (QImage* image : {&shown, &wanted}) {
+            QPainter(image).fillRect(bar.translated(-box.topLeft()), Qt::black);
+        }
+        QCOMPARE(shown, wanted);
+    }
+
     void scrollBarRunsFromMinAtTheLeft() {
         Start();
         auto& bar =
             *qobject_cast<QScrollBar*>(Window(form1()).Children().WidgetOf(form1().HScroll1));
         tk::Pixels pixels(form1().TwipsPerPixel());
-        QCOMPARE(bar.geometry(), QRect(pixels.FromTwips(form1().OriginX),
+        QCOMPARE(BarOnTheForm(), QRect(pixels.FromTwips(form1().OriginX),
                                        pixels.FromTwips(form1().OriginY + 150), 20, 10));
         QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(bar.width() - 2, bar.height() / 2));
         QCOMPARE(form1().HScroll1.Value, 74);
@@ -183,15 +223,46 @@ class QtPlatformTest : public QObject {
         qt::FormWindow& window = Window(form1());
         PaintCounter paints;
         window.installEventFilter(&paints);
-        QPoint square = SquarePixel();
+        QPoint square = SquarePixel() - window.Covered().topLeft();
         QTest::mousePress(&window, Qt::LeftButton, {}, square);
         QTest::mouseMove(&window, square + QPoint(10, -6));
         QTest::mouseRelease(&window, Qt::LeftButton, {}, square + QPoint(10, -6));
         QCoreApplication::processEvents();
         QCOMPARE(form1().Left, 150.0f);
         QCOMPARE(form1().Top, -90.0f);
-        QCOMPARE(window.pos(), QPoint(10, -6));
+        QCOMPARE(window.pos(), window.Covered().topLeft() + QPoint(10, -6));
         QCOMPARE(paints.count, 0);
+    }
+
+    // Of many motions in one turn of the event loop only the last moves the window, and a
+    // release puts it there at once.
+    void dragMovesTheWindowOncePerTurnAndExactlyAtTheRelease() {
+        Start();
+        qt::FormWindow& window = Window(form1());
+        QPoint start = window.pos();
+        QPoint square = SquarePixel();
+        QTest::mousePress(&window, Qt::LeftButton, {}, square - window.Covered().topLeft());
+        int moves = 0;
+        QObject::connect(window.windowHandle(), &QWindow::xChanged, [&moves] { ++moves; });
+        for (int step = 1; step <= 5; ++step) {
+            QMouseEvent motion(QEvent::MouseMove, QPointF(),
+                               QPointF(square + QPoint(step, 2 * step)), Qt::NoButton,
+                               Qt::LeftButton, {});
+            QApplication::sendEvent(&window, &motion);
+        }
+        QCOMPARE(window.pos(), start);
+        QCoreApplication::processEvents();
+        QCOMPARE(moves, 1);
+        QCOMPARE(window.pos(), start + QPoint(5, 10));
+        QMouseEvent motion(QEvent::MouseMove, QPointF(), QPointF(square + QPoint(-7, 3)),
+                           Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&window, &motion);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(square + QPoint(-7, 3)),
+                            Qt::LeftButton, Qt::NoButton, {});
+        QApplication::sendEvent(&window, &release);
+        QCOMPARE(window.pos(), start + QPoint(-7, 3));
+        QCOMPARE(form1().Left, -105.0f);
+        QCOMPARE(form1().Top, 45.0f);
     }
 
     // Keys by the keysyms the xcb platform reports as their native virtual keys.
@@ -208,7 +279,7 @@ class QtPlatformTest : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(form1().Left, -15.0f);
         QCOMPARE(form1().Top, 150.0f);
-        QCOMPARE(window.pos(), QPoint(-1, 10));
+        QCOMPARE(window.pos(), window.Covered().topLeft() + QPoint(-1, 10));
 
         QString seen;
         WhenOpen([&] {
@@ -362,8 +433,23 @@ class QtPlatformTest : public QObject {
         tk::Pixels pixels(form1().TwipsPerPixel());
         return {pixels.FromTwips(form1().OriginX) + 8, pixels.FromTwips(form1().OriginY) + 5};
     }
+    // The surface of the whole form, in its pixels.
+    QImage Painted() {
+        tk::PixelRect form = form1().WindowPixels();
+        QImage image(form.width, form.height, QImage::Format_RGB32);
+        QPainter painter(&image);
+        Window(form1()).Paintable().Paint(painter);
+        return image;
+    }
+    QRect BarOnTheForm() {
+        qt::FormWindow& window = Window(form1());
+        return window.Children()
+            .WidgetOf(form1().HScroll1)
+            ->geometry()
+            .translated(window.Covered().topLeft());
+    }
     void RightPressOnTheSquare() {
-        QPoint square = SquarePixel();
+        QPoint square = SquarePixel() - Window(form1()).Covered().topLeft();
         QTest::mousePress(&Window(form1()), Qt::RightButton, {}, square);
         QTest::mouseRelease(&Window(form1()), Qt::RightButton, {}, square);
         QCoreApplication::processEvents();

@@ -70,8 +70,8 @@ class Creation : public tk::ControlVisitor {
 
 class Syncing : public tk::ControlVisitor {
   public:
-    Syncing(QWidget& widget, const tk::Form& form)
-        : widget_(widget), form_(form), pixels_(form.TwipsPerPixel()) {}
+    Syncing(QWidget& widget, const tk::Form& form, QPoint origin)
+        : widget_(widget), form_(form), pixels_(form.TwipsPerPixel()), origin_(origin) {}
 
     void Visit(tk::HScrollBar& bar) override {
         Place(pixels_.Of(bar), bar);
@@ -108,12 +108,15 @@ class Syncing : public tk::ControlVisitor {
     }
 
   private:
-    // Qt places a child relative to the widget it sits in: the frame, or the form.
+    // Qt places a child relative to the widget it sits in: the frame, or the window.
     void Place(tk::PixelRect rect, const tk::BoxControl& control) {
         if (control.Container != nullptr) {
             tk::PixelRect container = pixels_.Of(*control.Container);
             rect.left -= container.left;
             rect.top -= container.top;
+        } else {
+            rect.left -= origin_.x();
+            rect.top -= origin_.y();
         }
         widget_.setGeometry(rect.left, rect.top, rect.width, rect.height);
         widget_.setVisible(control.Visible);
@@ -122,11 +125,13 @@ class Syncing : public tk::ControlVisitor {
     QWidget& widget_;
     const tk::Form& form_;
     tk::Pixels pixels_;
+    QPoint origin_;
 };
 
 }  // namespace
 
-ChildWidgets::ChildWidgets(tk::Form& form, QWidget& window) : form_(form) {
+ChildWidgets::ChildWidgets(tk::Form& form, QWidget& window, QPoint origin)
+    : form_(form), origin_(origin) {
     for (tk::Control* control : form.Controls()) {
         tk::BoxControl* container = tk::ContainerOf(*control);
         QWidget* parent = container != nullptr ? WidgetOf(*container) : &window;
@@ -141,8 +146,15 @@ ChildWidgets::ChildWidgets(tk::Form& form, QWidget& window) : form_(form) {
 
 void ChildWidgets::Sync() {
     for (const Child& child : children_) {
-        Syncing syncing(*child.widget, form_);
+        Syncing syncing(*child.widget, form_, origin_);
         child.control->Accept(syncing);
+    }
+}
+
+void ChildWidgets::MoveOrigin(QPoint origin) {
+    if (origin != origin_) {
+        origin_ = origin;
+        Sync();
     }
 }
 
@@ -150,7 +162,7 @@ QRegion ChildWidgets::Area() const {
     QRegion area;
     for (const Child& child : children_) {
         if (child.widget->parentWidget() == child.widget->window() && child.control->Visible) {
-            area += child.widget->geometry();
+            area += child.widget->geometry().translated(origin_);
         }
     }
     return area;

@@ -67,11 +67,11 @@ FormWindow::FormWindow(tk::Form& form, LabelText& labels)
     if (form.Icon != nullptr && !IsUnmanaged(form.WindowKind())) {
         setWindowIcon(QPixmap::fromImage(ToQImage(*form.Icon)));
     }
-    tk::PixelRect window = form.WindowPixels();
     if (!form.WindowKind().framed) {
-        FollowModel();
+        PlaceNow();
     } else {
         // A framed window starts where the window manager puts new windows.
+        tk::PixelRect window = form.WindowPixels();
         resize(window.width, window.height);
     }
 }
@@ -94,7 +94,7 @@ void FormWindow::ScheduleSync() {
 
 ChildWidgets& FormWindow::Children() {
     if (!children_) {
-        children_.emplace(form_, *this);
+        children_.emplace(form_, *this, Covered().topLeft());
     }
     return *children_;
 }
@@ -109,19 +109,37 @@ void FormWindow::SyncNow() {
     }
     QRegion shape = keyColor ? surface_.Opaque(*keyColor) + widgets : QRegion();
     if (shape != shape_) {
+        QRect covered = Covered();
         shape_ = shape;
+        if (Covered() != covered) {
+            if (children_) {
+                children_->MoveOrigin(Covered().topLeft());
+            }
+            // The window's new box and its new outline together: a move that waited would
+            // put the outline at the old place for a moment.
+            if (!form_.WindowKind().framed) {
+                PlaceNow();
+            }
+        }
         ApplyShape();
     }
-    // Of a keyed window only what lies inside the outline is ever seen.
-    if (keyColor) {
-        update(shape_.boundingRect());
-    } else {
-        update();
-    }
+    update();
+}
+
+QRect FormWindow::Covered() const {
+    tk::PixelRect window = form_.WindowPixels();
+    QRect whole(0, 0, window.width, window.height);
+    // What lies beyond the form was never shown: a tick that runs past its edge stays cut.
+    QRect box = shape_.boundingRect() & whole;
+    return box.isEmpty() ? whole : box;
+}
+
+QPoint FormWindow::ClientOrigin() const {
+    return mapToGlobal(QPoint(0, 0)) - DesktopOrigin() - Covered().topLeft();
 }
 
 void FormWindow::ApplyShape() {
-    native_->SetShape(shape_);
+    native_->SetShape(shape_.translated(-Covered().topLeft()));
 }
 
 bool FormWindow::event(QEvent* event) {
@@ -150,11 +168,30 @@ void FormWindow::ShowNow() {
 }
 
 void FormWindow::FollowModel() {
+    if (Covered().size() != size() || !isVisible()) {
+        PlaceNow();
+        return;
+    }
+    if (movePending_) {
+        return;
+    }
+    movePending_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { FinishMove(); }, Qt::QueuedConnection);
+}
+
+void FormWindow::FinishMove() {
+    if (movePending_) {
+        PlaceNow();
+    }
+}
+
+void FormWindow::PlaceNow() {
+    movePending_ = false;
     tk::PixelRect window = form_.WindowPixels();
-    QRect wanted(DesktopOrigin() + QPoint(window.left, window.top),
-                 QSize(window.width, window.height));
+    QRect wanted = Covered().translated(DesktopOrigin() + QPoint(window.left, window.top));
     if (wanted.size() == size()) {
-        move(wanted.topLeft());
+        native_->Move(wanted.topLeft());
     } else {
         setGeometry(wanted);
     }
@@ -186,6 +223,8 @@ void FormWindow::RaiseTopMost() {
 
 void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // The surface paints in the form's pixels.
+    painter.setWindow(QRect(Covered().topLeft(), size()));
     surface_.Paint(painter);
 }
 
@@ -194,7 +233,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
 // would lose part of the pointer's travel.
 tk::TwipsPoint FormWindow::ClientTwips(const QMouseEvent& event) const {
     QPoint global = event.globalPosition().toPoint() - DesktopOrigin();
-    QPoint origin = mapToGlobal(QPoint(0, 0)) - DesktopOrigin();
+    QPoint origin = ClientOrigin();
     return form_.PointerTwips({global.x(), global.y()}, {origin.x(), origin.y()});
 }
 
@@ -208,8 +247,11 @@ void FormWindow::mouseMoveEvent(QMouseEvent* event) {
     form_.RaiseMouseMove(ButtonsOf(event->buttons()), ShiftOf(event->modifiers()), at.x, at.y);
 }
 
+// A drag ends exactly where the pointer left it, with no move left waiting.
 void FormWindow::mouseReleaseEvent(QMouseEvent* event) {
     form_.RaiseMouseUp(ButtonsOf(event->buttons()));
+    FinishMove();
+    native_->Settle();
 }
 
 // Keys by their X11 keysym, which the xcb platform gives as the native virtual key. The

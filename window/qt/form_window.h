@@ -35,16 +35,26 @@ class FormWindow : public QDialog {
     // Shown in step with the model, with its mask in place, so the screen never flashes the
     // key colour.
     void ShowNow();
-    // Places the window where the model says.
+    // Places the window where the model says. A mere move waits for the events already
+    // queued, so that a drag moves the window once for all the pointer's motion they hold.
     void FollowModel();
+    // Where a move still waiting goes now.
+    void FinishMove();
 
     // The colour keyed out of the window's shape, if any.
     std::optional<tk::Color> keyColor;
     // Above every window that is not top-most, and at the top of those that are.
     void RaiseTopMost();
 
-    // What the window shows and takes presses on; empty for a window that keys out nothing.
+    // What the window shows and takes presses on, in the form's pixels; empty for a window
+    // that keys out nothing.
     const QRegion& Shape() const { return shape_; }
+    // The part of the form the native window covers, in the form's pixels: of a keyed form
+    // only the box around its shape, as nothing outside that is seen or takes a press.
+    QRect Covered() const;
+    // Where the form's client area starts on the screen, from the primary monitor's corner,
+    // though the window may cover only part of it.
+    QPoint ClientOrigin() const;
 
   protected:
     bool event(QEvent* event) override;
@@ -58,6 +68,7 @@ class FormWindow : public QDialog {
 
   private:
     void ApplyShape();
+    void PlaceNow();
     tk::TwipsPoint ClientTwips(const QMouseEvent& event) const;
 
     tk::Form& form_;
@@ -65,6 +76,7 @@ class FormWindow : public QDialog {
     std::optional<ChildWidgets> children_;
     std::unique_ptr<NativeWindow> native_;
     bool syncPending_ = false;
+    bool movePending_ = false;
     QRegion shape_;
 };
 

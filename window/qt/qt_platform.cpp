@@ -176,8 +176,7 @@ void QtPlatform::Invalidated(tk::Form& form) {
 void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk::TwipsPoint> at) {
     FormWindow* window = WindowOf(owner);
     QPoint pointer = QCursor::pos() - DesktopOrigin();
-    QPoint corner =
-        window != nullptr ? window->mapToGlobal(QPoint(0, 0)) - DesktopOrigin() : pointer;
+    QPoint corner = window != nullptr ? window->ClientOrigin() : pointer;
     tk::PixelPoint pixel = owner.MenuPlace(window != nullptr ? at : std::nullopt,
                                            {corner.x(), corner.y()}, {pointer.x(), pointer.y()});
     QPoint place = DesktopOrigin() + QPoint(pixel.x, pixel.y);

@@ -14,6 +14,8 @@ class QtWindow : public NativeWindow {
     void DropShadow() override {}
     void StayAboveManaged() override {}
     void KeepOffTaskbar() override {}
+    void Move(QPoint place) override { window_.move(place); }
+    void Settle() override {}
 
   private:
     QWidget& window_;

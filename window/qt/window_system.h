@@ -22,6 +22,10 @@ class NativeWindow {
     virtual void StayAboveManaged() = 0;
     // A managed window stays off taskbars and pagers, before it is mapped and after.
     virtual void KeepOffTaskbar() = 0;
+    // Moves the window; while a drag lasts a window system may move it behind Qt's back.
+    virtual void Move(QPoint place) = 0;
+    // The drag is over: Qt learns where the window is.
+    virtual void Settle() = 0;
 };
 
 // The window system beneath Qt: what it lets the forms do, and the native side of each

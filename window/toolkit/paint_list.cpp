@@ -83,19 +83,6 @@ class Listing : public ControlVisitor {
     PaintList& list_;
 };
 
-PixelRect Union(const PixelRect& a, const PixelRect& b) {
-    if (a.IsEmpty()) {
-        return b;
-    }
-    if (b.IsEmpty()) {
-        return a;
-    }
-    int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-    int right = std::max(a.left + a.width, b.left + b.width);
-    int bottom = std::max(a.top + a.height, b.top + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
 // Each control's items, in the order the list holds them.
 std::map<const Control*, PaintList> ByControl(const PaintList& list) {
     std::map<const Control*, PaintList> grouped;
@@ -129,6 +116,16 @@ PaintList PaintListOf(const Form& form, PaintScope scope) {
         }
     }
     return list;
+}
+
+PixelRect UnkeyedBounds(const PaintList& list, Color key) {
+    PixelRect bounds;
+    for (const PaintItem& item : list) {
+        if (item.color != key) {
+            bounds = Union(bounds, item.rect);
+        }
+    }
+    return bounds;
 }
 
 // Compared control by control: a control that changed repaints where it was and where it

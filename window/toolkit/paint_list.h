@@ -47,6 +47,10 @@ enum class PaintScope {
 // other shows, and what is seen is what takes presses.
 PaintList PaintListOf(const Form& form, PaintScope scope);
 
+// The box around the items painted in any colour but the key: all that a form keyed in that
+// colour shows of them.
+PixelRect UnkeyedBounds(const PaintList& list, Color key);
+
 // The rectangles where two lists of the same form differ: what must be painted again.
 std::vector<PixelRect> ChangedRects(const PaintList& before, const PaintList& after);
 

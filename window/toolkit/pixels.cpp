@@ -6,6 +6,29 @@
 
 namespace zumetra::tk {
 
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (a.IsEmpty()) {
+        return b;
+    }
+    if (b.IsEmpty()) {
+        return a;
+    }
+    int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    int right = std::max(a.left + a.width, b.left + b.width);
+    int bottom = std::max(a.top + a.height, b.top + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    int left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+    int right = std::min(a.left + a.width, b.left + b.width);
+    int bottom = std::min(a.top + a.height, b.top + b.height);
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
 PixelRect Pixels::Of(const Line& line) const {
     int x1 = FromTwips(line.X1), y1 = FromTwips(line.Y1);
     int x2 = FromTwips(line.X2), y2 = FromTwips(line.Y2);

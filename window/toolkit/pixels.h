@@ -25,6 +25,11 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// The smallest rectangle holding both; an empty one holds nothing.
+PixelRect Union(const PixelRect& a, const PixelRect& b);
+// The pixels both hold; empty when they hold none together.
+PixelRect Intersection(const PixelRect& a, const PixelRect& b);
+
 // Both platforms paint, mask and hit-test from these rectangles, so what is seen and what
 // is clickable agree to the pixel.
 class Pixels {

@@ -124,6 +124,8 @@ FormWindow::~FormWindow() {
 void FormWindow::KeyedOut(bool keyed) {
     keyedOut_ = keyed;
     InvalidateRect(window_, nullptr, FALSE);
+    // What the window covers changes with the key.
+    ContentChanged();
 }
 
 void FormWindow::ContentChanged() {
@@ -146,10 +148,11 @@ void FormWindow::Sync() {
 
 void FormWindow::Place() {
     tk::PixelRect place = form_.WindowPixels();
+    tk::PixelRect covered = Covered();
     RECT before;
     GetClientRect(window_, &before);
-    SetWindowPos(window_, nullptr, place.left, place.top, place.width, place.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, place.left + covered.left, place.top + covered.top,
+                 covered.width, covered.height, SWP_NOZORDER | SWP_NOACTIVATE);
     // A move repaints nothing; a new size changes the background's extent.
     RECT after;
     GetClientRect(window_, &after);
@@ -280,17 +283,53 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+// A new box moves the window and what it shows in it: all is painted anew.
 void FormWindow::InvalidateChanges() {
     tk::PaintList now = tk::PaintListOf(form_, tk::PaintScope::AllButNative);
-    if (!listed_) {
-        InvalidateRect(window_, nullptr, FALSE);
-    } else {
+    tk::PixelRect covered = CoveredBy(now);
+    if (listed_ && covered == covered_) {
         for (const tk::PixelRect& r : tk::ChangedRects(*listed_, now)) {
-            RECT rect{r.left, r.top, r.left + r.width, r.top + r.height};
+            RECT rect{r.left - covered.left, r.top - covered.top, r.left - covered.left + r.width,
+                      r.top - covered.top + r.height};
             InvalidateRect(window_, &rect, FALSE);
         }
+        listed_ = std::move(now);
+        return;
     }
     listed_ = std::move(now);
+    if (covered != covered_) {
+        covered_ = covered;
+        controls_->MoveOrigin({covered.left, covered.top});
+        Place();
+    }
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+tk::PixelRect FormWindow::Covered() const {
+    if (IsKeyed()) {
+        return covered_;
+    }
+    tk::PixelRect place = form_.WindowPixels();
+    return {0, 0, place.width, place.height};
+}
+
+tk::PixelRect FormWindow::CoveredBy(const tk::PaintList& list) const {
+    tk::PixelRect place = form_.WindowPixels();
+    tk::PixelRect whole{0, 0, place.width, place.height};
+    if (!IsKeyed()) {
+        return whole;
+    }
+    // What lies beyond the form was never shown: a tick that runs past its edge stays cut.
+    tk::PixelRect box = tk::Intersection(
+        tk::Union(tk::UnkeyedBounds(list, *form_.ColorKey()), controls_->Bounds()), whole);
+    return box.IsEmpty() ? whole : box;
+}
+
+POINT FormWindow::ClientOrigin() const {
+    POINT origin{0, 0};
+    ClientToScreen(window_, &origin);
+    tk::PixelRect covered = Covered();
+    return {origin.x - covered.left, origin.y - covered.top};
 }
 
 // Double-buffered, so that a relayout of many controls shows as one change. Only the
@@ -305,7 +344,14 @@ void FormWindow::Paint() {
     HDC buffer = buffer_.Prepare(screen, client.right, client.bottom);
     FormPainter painter(buffer, {platform_.Fonts(), platform_.Icons(), platform_.Brushes(),
                                  !keyedOut_, model::DpiAt(form_.TwipsPerPixel())});
-    painter.Paint(tk::PaintListOf(form_, tk::PaintScope::AllButNative), dirty);
+    // The form's pixels as the window's.
+    tk::PaintList list = tk::PaintListOf(form_, tk::PaintScope::AllButNative);
+    tk::PixelRect covered = Covered();
+    for (tk::PaintItem& item : list) {
+        item.rect.left -= covered.left;
+        item.rect.top -= covered.top;
+    }
+    painter.Paint(list, dirty);
     const RECT& bounds = paint.rcPaint;
     BitBlt(screen, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
            buffer, bounds.left, bounds.top, SRCCOPY);
@@ -314,8 +360,7 @@ void FormWindow::Paint() {
 }
 
 tk::TwipsPoint FormWindow::ClientTwips(POINT screen) const {
-    POINT origin{0, 0};
-    ClientToScreen(window_, &origin);
+    POINT origin = ClientOrigin();
     return form_.PointerTwips({screen.x, screen.y}, {origin.x, origin.y});
 }
 

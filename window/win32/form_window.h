@@ -35,8 +35,12 @@ class FormWindow {
     // per burst.
     void ContentChanged();
     void Sync();
-    // Moves the window to the form's Left, Top, Width and Height.
+    // Moves the window to the form's Left, Top, Width and Height: to the part of the form it
+    // covers.
     void Place();
+    // Where the form's client area starts on the screen, though the window may cover only
+    // part of it.
+    POINT ClientOrigin() const;
     void SetVisible(bool visible);
 
   private:
@@ -48,6 +52,11 @@ class FormWindow {
     void Paint();
     // Invalidates where the paint list differs from the one last invalidated for.
     void InvalidateChanges();
+    // The part of the form the window covers, in the form's pixels: of a keyed form only the
+    // box around what it shows, as nothing outside that is seen or takes a press.
+    tk::PixelRect Covered() const;
+    tk::PixelRect CoveredBy(const tk::PaintList& list) const;
+    bool IsKeyed() const { return form_.ColorKey().has_value() && !IsDialog(); }
     void Press(std::int16_t button, WPARAM keys);
     void Motion(WPARAM keys);
     void Release(WPARAM keys);
@@ -62,6 +71,7 @@ class FormWindow {
     bool keyedOut_ = false;
     bool syncPosted_ = false;
     std::optional<tk::PaintList> listed_;
+    tk::PixelRect covered_;
     BackBuffer buffer_;
 };
 

@@ -36,7 +36,9 @@ ScrollRequest RequestOf(int code) {
     }
 }
 
-void Place(HWND window, const tk::PixelRect& rect, bool visible) {
+void Place(HWND window, tk::PixelRect rect, tk::PixelPoint origin, bool visible) {
+    rect.left -= origin.x;
+    rect.top -= origin.y;
     RECT now{};
     GetWindowRect(window, &now);
     MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
@@ -98,7 +100,7 @@ class NativeControls::Syncer : public tk::ControlVisitor {
                 sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, mapping.Span(), 0, position, 0};
             SetScrollInfo(window, SB_CTL, &info, TRUE);
         }
-        Place(window, pixels_.Of(bar), bar.Visible);
+        Place(window, pixels_.Of(bar), owner_.origin_, bar.Visible);
     }
     void Visit(tk::CommandButton& button) override {
         HWND window = owner_.windows_.at(&button);
@@ -108,7 +110,7 @@ class NativeControls::Syncer : public tk::ControlVisitor {
         if (caption != now) {
             SetWindowTextW(window, caption.c_str());
         }
-        Place(window, pixels_.Of(button), button.Visible);
+        Place(window, pixels_.Of(button), owner_.origin_, button.Visible);
     }
 
   private:
@@ -139,6 +141,25 @@ void NativeControls::Sync() {
             control->Accept(syncer);
         }
     }
+}
+
+void NativeControls::MoveOrigin(tk::PixelPoint origin) {
+    if (origin.x != origin_.x || origin.y != origin_.y) {
+        origin_ = origin;
+        Sync();
+    }
+}
+
+tk::PixelRect NativeControls::Bounds() const {
+    tk::Pixels pixels(form_.TwipsPerPixel());
+    tk::PixelRect bounds;
+    for (const auto& [control, window] : windows_) {
+        const auto* box = dynamic_cast<const tk::BoxControl*>(control);
+        if (box != nullptr && box->Visible) {
+            bounds = tk::Union(bounds, pixels.Of(*box));
+        }
+    }
+    return bounds;
 }
 
 // The value changes once per arrow or trough click and when the thumb is let go, never

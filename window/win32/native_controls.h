@@ -4,6 +4,7 @@
 
 #include "form.h"
 #include "gdi_objects.h"
+#include "pixels.h"
 #include "win32_api.h"
 
 namespace zumetra::win32 {
@@ -18,6 +19,11 @@ class NativeControls {
     // Brings every child window in line with its control: place, visibility, range, text,
     // and the font, which is made for the form's DPI.
     void Sync();
+    // The parent window now starts at that pixel of the form: the children keep their place
+    // on the form.
+    void MoveOrigin(tk::PixelPoint origin);
+    // The box around the visible child windows, in the form's pixels.
+    tk::PixelRect Bounds() const;
 
     // WM_HSCROLL from one of the scroll bars: assigns the value the user asked for. thumb is
     // the thumb's native position, for a released thumb.
@@ -34,6 +40,7 @@ class NativeControls {
 
     HWND parent_;
     tk::Form& form_;
+    tk::PixelPoint origin_;
     std::map<HWND, tk::HScrollBar*> bars_;
     std::map<int, tk::CommandButton*> buttons_;
     std::map<const tk::Control*, HWND> windows_;

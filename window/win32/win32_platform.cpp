@@ -146,8 +146,7 @@ void Win32Platform::PopupMenu(tk::Form& owner, tk::MenuItem& menu,
     HWND window = reinterpret_cast<HWND>(owner.hWnd());
     POINT pointer{};
     GetCursorPos(&pointer);
-    POINT corner{0, 0};
-    ClientToScreen(window, &corner);
+    POINT corner = WindowOf(owner)->ClientOrigin();
     tk::PixelPoint place = owner.MenuPlace(at, {corner.x, corner.y}, {pointer.x, pointer.y});
     ShowPopupMenu(window, menu, {place.x, place.y});
 }

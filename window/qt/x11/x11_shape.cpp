@@ -2,6 +2,8 @@
 
 #include <xcb/shape.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QRegion>
 #include <vector>
 
@@ -33,6 +35,61 @@ void SetX11Shape(WId window, const QRegion& region) {
                              static_cast<std::uint32_t>(rectangles.size()), rectangles.data());
     }
     xcb_flush(connection);
+}
+
+X11Mover::X11Mover(QWidget& window) : window_(window) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+X11Mover::~X11Mover() {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+void X11Mover::Move(QPoint place) {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton || window_.internalWinId() == 0) {
+        straight_.reset();
+        window_.move(place);
+        return;
+    }
+    xcb_connection_t* connection = X11Connection();
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(place.x()),
+                                    static_cast<std::uint32_t>(place.y())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(window_.internalWinId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(connection);
+    sent_.push_back(place);
+    straight_ = place;
+}
+
+// Qt's own move, though the window is there already: Qt keeps its place from then on.
+void X11Mover::Settle() {
+    if (straight_) {
+        window_.move(*straight_);
+        straight_.reset();
+    }
+}
+
+bool X11Mover::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+    if (sent_.empty() || eventType != "xcb_generic_event_t" ||
+        (event.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) {
+        return false;
+    }
+    const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+    auto self = static_cast<xcb_window_t>(window_.internalWinId());
+    if (configure.event != self || configure.window != self) {
+        return false;
+    }
+    // Anything but the news of the oldest straight move is Qt's to hear, and ends the
+    // keeping: the window was configured by someone else as well.
+    bool ours = QPoint(configure.x, configure.y) == sent_.front() &&
+                QSize(configure.width, configure.height) == window_.size();
+    if (ours) {
+        sent_.pop_front();
+    } else {
+        sent_.clear();
+    }
+    return ours;
 }
 
 }  // namespace zumetra::qt

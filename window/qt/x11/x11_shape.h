@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
+#include <deque>
+#include <optional>
 
 class QRegion;
 
@@ -14,5 +17,31 @@ bool OnX11();
 // hundreds for the ruler at every change. Unmasked, a flush is one request, which the
 // server clips to the outline itself. An empty region takes the outline away.
 void SetX11Shape(WId window, const QRegion& region);
+
+// Moves an X11 window no window manager manages straight on the server while a drag lasts,
+// and keeps the server's news of those moves from Qt: Qt would write the window's size hints
+// at every move, a property every compositor and window manager then reads anew, and answer
+// every ConfigureNotify with four round trips in search of a frame such a window never has.
+// Qt learns of the place by its own move once the drag is over.
+class X11Mover : public QAbstractNativeEventFilter {
+  public:
+    explicit X11Mover(QWidget& window);
+    ~X11Mover() override;
+    X11Mover(const X11Mover&) = delete;
+    X11Mover& operator=(const X11Mover&) = delete;
+
+    // To that place, straight while a button is held, else by Qt.
+    void Move(QPoint place);
+    // Tells Qt where the straight moves left the window.
+    void Settle();
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+  private:
+    QWidget& window_;
+    // The places sent straight whose ConfigureNotify is still to come, oldest first.
+    std::deque<QPoint> sent_;
+    std::optional<QPoint> straight_;  // the last place sent straight, if Qt has yet to hear it
+};
 
 }  // namespace zumetra::qt

@@ -27,6 +27,26 @@ bool MayRestack(const xcb_generic_event_t& event, xcb_window_t root, xcb_window_
     }
 }
 
+// The events the root's SubstructureNotify brings: news of a window on the root, told on the
+// root. Each of them names the window told, then the window concerned, as a MapNotify does.
+bool OfRootsChild(const xcb_generic_event_t& event, xcb_window_t root) {
+    switch (event.response_type & 0x7f) {
+        case XCB_CREATE_NOTIFY:
+        case XCB_DESTROY_NOTIFY:
+        case XCB_UNMAP_NOTIFY:
+        case XCB_MAP_NOTIFY:
+        case XCB_REPARENT_NOTIFY:
+        case XCB_CONFIGURE_NOTIFY:
+        case XCB_GRAVITY_NOTIFY:
+        case XCB_CIRCULATE_NOTIFY: {
+            const auto& notify = reinterpret_cast<const xcb_map_notify_event_t&>(event);
+            return notify.event == root && notify.window != root;
+        }
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 X11StaysAbove::X11StaysAbove(QWidget& window) : window_(window) {
@@ -54,21 +74,27 @@ X11StaysAbove::~X11StaysAbove() {
 // Told of every change among the top-level windows, besides what Qt asked for the root.
 void X11StaysAbove::Watch() {
     auto attributes = Owned(xcb_get_window_attributes_reply(connection_, asked_, nullptr));
-    std::uint32_t mask =
-        (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    std::uint32_t qtAsked = attributes ? attributes->your_event_mask : 0;
+    keepFromQt_ = (qtAsked & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
+    std::uint32_t mask = qtAsked | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection_);
     QCoreApplication::instance()->installNativeEventFilter(this);
     watching_ = true;
 }
 
+// The root's news that Qt never asked for is kept from it: Qt takes any ConfigureNotify on the
+// root for a change of the screens and reads them all anew, which at every step of a drag
+// would cost more than the move itself. The root's own changes still reach it.
 bool X11StaysAbove::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
-    if (eventType == "xcb_generic_event_t" &&
-        MayRestack(*static_cast<const xcb_generic_event_t*>(message), root_,
-                   static_cast<xcb_window_t>(window_.internalWinId()))) {
+    if (eventType != "xcb_generic_event_t") {
+        return false;
+    }
+    const auto& event = *static_cast<const xcb_generic_event_t*>(message);
+    if (MayRestack(event, root_, static_cast<xcb_window_t>(window_.internalWinId()))) {
         Schedule();
     }
-    return false;
+    return keepFromQt_ && OfRootsChild(event, root_);
 }
 
 void X11StaysAbove::Schedule() {

@@ -35,6 +35,8 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
     bool scheduled_ = false;
     xcb_get_window_attributes_cookie_t asked_{};
     bool watching_ = false;
+    // Qt asked for no news of the root's children: what comes of ours is for us alone.
+    bool keepFromQt_ = false;
 };
 
 }  // namespace zumetra::qt

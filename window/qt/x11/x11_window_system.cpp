@@ -15,6 +15,7 @@ class X11Window : public NativeWindow {
     X11Window(QWidget& window, bool unmanaged) : window_(window) {
         if (unmanaged) {
             noShadow_.emplace();
+            mover_.emplace(window);
         }
     }
 
@@ -35,11 +36,24 @@ class X11Window : public NativeWindow {
         }
     }
     void KeepOffTaskbar() override { qt::KeepOffTaskbar(window_); }
+    void Move(QPoint place) override {
+        if (mover_) {
+            mover_->Move(place);
+        } else {
+            window_.move(place);
+        }
+    }
+    void Settle() override {
+        if (mover_) {
+            mover_->Settle();
+        }
+    }
 
   private:
     QWidget& window_;
     std::optional<X11NoShadow> noShadow_;
     std::unique_ptr<X11StaysAbove> staysAbove_;
+    std::optional<X11Mover> mover_;
 };
 
 class X11WindowSystem : public WindowSystem {

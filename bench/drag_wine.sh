@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# A left-drag of zumetra.exe under Wine beside a plain colour-keyed layered window of the same
+# size and place (bench/bare_window_win32.exe /drag), each dragged by bench/drag_driver with
+# XTEST at 125 Hz for 3 s, SERIES times in turn, on a fresh Xvfb and Wine prefix: the
+# processor time per move of the program, the Wine server and the X server together, the
+# lag to the window's place, and the final error.
+# Usage: bench/drag_wine.sh LINUX_BUILD_DIR WINDOWS_BUILD_DIR [SERIES]
+set -uo pipefail
+linux=$(readlink -f "$1")
+windows=$(readlink -f "$2")
+series=${3:-3}
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh" windows bench >/dev/null
+
+# shellcheck source=tests/e2e/wine_env.sh
+source "$root/tests/e2e/wine_env.sh"
+work=$(mktemp -d /tmp/zumetra-drag-wine.XXXXXX)
+trap 'wine_env_stop; rm -rf "$work"' EXIT
+wine_env_start "$work/prefix" || exit 1
+mkdir -p "$work/run"
+
+run_ns() {  # run_ns PID...: nanoseconds all their threads have run
+    local pid
+    for pid in "$@"; do cat /proc/"$pid"/task/*/schedstat 2>/dev/null; done |
+        awk '{ s += $1 } END { printf "%.0f\n", s }'
+}
+window_of() {  # window_of CLASS: its visible window
+    local w
+    for _ in $(seq 200); do
+        w=$(xdotool search --onlyvisible --class "$1" 2>/dev/null | head -1)
+        [[ -n $w ]] && { echo "$w"; return; }
+        sleep 0.05
+    done
+}
+wine_server() {  # the Wine server of this prefix, not of another one on the machine
+    local pid
+    for pid in $(pgrep '^wineserver'); do
+        grep -qzx "WINEPREFIX=$WINEPREFIX" /proc/"$pid"/environ 2>/dev/null && echo "$pid"
+    done | head -1
+}
+# measure NAME WINDOW X Y: one drag; the program's processes are the Wine processes of its window
+measure() {
+    local program server wine x server_ns out steps
+    program=$(xdotool getwindowpid "$2") server=$(wine_server)
+    wine=$(run_ns "$program") x=$(run_ns "$XVFB_PID") server_ns=$(run_ns "$server")
+    out=$("$linux/bench/drag_driver" "$2" "$3" "$4" 125 3)
+    steps=${out#steps=}
+    steps=${steps%% *}
+    wine=$((($(run_ns "$program") - wine) / steps / 1000))
+    server_ns=$((($(run_ns "$server") - server_ns) / steps / 1000))
+    x=$((($(run_ns "$XVFB_PID") - x) / steps / 1000))
+    echo "$1 us_per_move=$((wine + server_ns + x)) program_us=$wine wineserver_us=$server_ns x_us=$x $out"
+}
+
+# At 96 DPI on 1024 x 768 the origin square's corner is 700 twips in from the corner.
+ox=$(((1024 * 15 - 700) / 15)) oy=$(((768 * 15 - 700) / 15))
+for ((s = 1; s <= series; s++)); do
+    (cd "$work/run" && rm -f Zumetra.ini && exec wine "$windows/window/win32/zumetra.exe") >/dev/null 2>&1 &
+    window=$(window_of '^zumetra.exe$')
+    sleep 2
+    read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4}
+        /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
+    measure ruler "$window" $((ox + 8)) $((oy + 5))
+    xdotool key --window "$window" Escape 2>/dev/null
+    kill "$(xdotool getwindowpid "$window")" 2>/dev/null
+    sleep 1
+
+    wine "$windows/bench/bare_window_win32.exe" /drag "$x" "$y" "$w" "$h" $((ox - x)) $((oy - y)) \
+        >/dev/null 2>&1 &
+    window=$(window_of '^bare_window_win32.exe$')
+    sleep 2
+    measure plain "$window" $((ox + 8)) $((oy + 5))
+    kill "$(xdotool getwindowpid "$window")" 2>/dev/null
+    sleep 1
+    echo "series $s: window $w x $h at $x, $y" >&2
+done | tee "$work/figures"
+awk '{ split($2, kv, "="); v[$1, ++n[$1]] = kv[2] }
+    function median(name,   m, a, i, j, t) {
+        m = n[name]; for (i = 1; i <= m; i++) a[i] = v[name, i]
+        for (i = 2; i <= m; i++) for (j = i; j > 1 && a[j - 1] > a[j]; j--) { t = a[j]; a[j] = a[j - 1]; a[j - 1] = t }
+        return m % 2 ? a[(m + 1) / 2] : (a[m / 2] + a[m / 2 + 1]) / 2 }
+    END { r = median("ruler"); p = median("plain")
+          printf "median µs per move: zumetra.exe %d, plain layered window %d, ratio %.2f\n", r, p, r / p }' "$work/figures"

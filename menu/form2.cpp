@@ -56,6 +56,7 @@ Form2::Form2(Program& program) : tk::Form(program.platform(), "Form2"), program_
     Command1.Move(3480, 600, 615, 375);
     Command1.Caption = "OK";
     Command1.Default = true;
+    Command1.Cancel = true;
     Command1.Click = [this] { Command1_Click(); };
 }
 

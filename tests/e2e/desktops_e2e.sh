@@ -146,6 +146,81 @@ saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
         grep -q $'^WindowY='$(($2 * 15))$'\r$' "$run/Zumetra.ini"
 }
 
+client_corner() {  # client_corner WINDOW: "X Y" of its client area on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+
+# A tick of the vertical scale lies on every fifth row above the origin, from its column on.
+tick_column=$((origin_x + 2))
+box_over_scale() {  # box_over_scale: the version box, not the ruler, shows over a tick the box covers
+    local corner cx cy k tick_y
+    read -r cx cy <<<"$(client_corner "$box")"
+    # The first tick row in the box's top strip, which shows only the box's face colour.
+    for ((k = 1; k <= 80; k++)); do
+        tick_y=$(px $((height * 15 - 700 - 75 * k)))
+        ((tick_y >= cy + 1 && tick_y <= cy + 6)) && break
+    done
+    ((k <= 80)) || return 1
+    local face
+    face=$(pixel $((cx + 2)) $((cy + 2)))
+    [[ $face != 0,0,0 && $(pixel "$tick_column" "$tick_y") == "$face" ]]
+}
+
+box_over_scale_and_other_below() {
+    box_over_scale && pixels_are $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+}
+
+own_windows_checks() {  # own_windows_checks NAME: the program's own windows above the ruler
+    local name=$1
+    menu "$grab_x" "$grab_y" a
+    box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
+    check "$name: the version box opens" test -n "$box"
+    [[ -n $box ]] || return
+    # Over the vertical scale, most of it to the scale's left.
+    xdotool windowmove --sync "$box" $((origin_x - 150)) $((origin_y - 300)) 2>/dev/null
+    sleep 0.5
+    shot "$name-box"
+    check "$name: the version box lies above the ruler" box_over_scale
+    xdotool mousemove "$grab_x" "$grab_y" click 1
+    sleep 0.5
+    shot "$name-box-pressed"
+    check "$name: ...and still does after a press on the ruler" box_over_scale
+    xdotool windowactivate --sync "$other" 2>/dev/null
+    xdotool windowraise "$other"
+    sleep 0.5
+    shot "$name-box-other"
+    check "$name: ...and after another window was raised, which stays below the ruler" \
+        box_over_scale_and_other_below
+    xdotool windowactivate --sync "$box" key Escape
+    sleep 0.5
+    check "$name: Escape hides the version box" \
+        bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
+    shot "$name-box-closed"
+    check "$name: the ruler shows again where the box was, above the other window" \
+        pixels_are "$tick_column" $((origin_y - 250)) 0,0,0 $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+
+    # The colour dialog is modal: a press on the ruler neither drags it nor opens the menu.
+    menu "$grab_x" "$grab_y" c
+    local dialogs
+    dialogs=$(visible_windows)
+    check "$name: the colour dialog opens" test "$dialogs" -gt 1
+    shot "$name-colour"
+    xdotool mousemove "$grab_x" "$grab_y" mousedown 1 mousemove $((grab_x - 60)) $((grab_y - 40))
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 0.3
+    check "$name: with the colour dialog open a drag on the ruler does not move it" ruler_is_at 0 0
+    xdotool mousemove "$grab_x" "$grab_y" click 3
+    sleep 0.5
+    check "$name: ...and a right press opens no menu" test "$(visible_windows)" -eq "$dialogs"
+    shot "$name-colour-pressed"
+    local dialog
+    dialog=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
+    xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null
+    sleep 0.5
+    check "$name: the colour dialog closes on Escape" test "$(visible_windows)" -eq 1
+}
+
 desktop_checks() {  # desktop_checks DESKTOP [panel]
     local name=$1${2:++$2}
     run="$work/run-$name"
@@ -198,6 +273,8 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
         check "$name: a raised panel stays below the ruler" \
             pixels_are $((origin_x + 10)) "$grab_y" 255,128,0 "$tick_x" $((origin_y + 19)) 0,0,0
     fi
+
+    own_windows_checks "$name"
 
     drag -100 -50
     shot "$name-dragged"

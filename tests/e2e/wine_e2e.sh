@@ -198,17 +198,44 @@ shot yoko
 check "horizontal only: the vertical scale is gone" is_pixel yoko $((ox + 5)) "$(($(tick_y 80 76) - 100))" "$white"
 check "horizontal only: the horizontal scale stays" horizontal_tick_at $(($(tick_x 100 76) - 100)) $((oy + 5)) yoko
 
-# --- The version box: Escape keeps it, Enter and the close button hide it ---------------
+# --- The version box: above the ruler; Escape, Enter and the close button hide it --------
 version_visible() { xdotool search --onlyvisible --name '^Zumetra ver1.0$' >/dev/null; }
 version_hidden() { ! version_visible; }
+version_box() { xdotool search --onlyvisible --name '^Zumetra ver1.0$' | head -1; }
+ruler_window() {  # the X window under the orange square
+  xdotool mousemove $((ox + 5)) $((oy + 3))
+  sleep 0.2
+  xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'
+}
+# above_in_stack UPPER LOWER: of the two X windows, UPPER lies higher among the root's children
+# (xwininfo lists them top first).
+above_in_stack() {
+  local upper lower first
+  upper=$(printf '0x%x' "$1") lower=$(printf '0x%x' "$2")
+  first=$(xwininfo -root -children | awk -v a="$upper" -v b="$lower" '$1 == a || $1 == b {print $1; exit}')
+  [[ $first == "$upper" ]]
+}
 open_menu
 xdotool key a
 sleep 1
 check "the version box opens" version_visible
 shot version
+ruler=$(ruler_window)
+box=$(version_box)
+check "the version box lies above the ruler" above_in_stack "$box" "$ruler"
+xdotool mousemove $((ox + 5)) $((oy + 3)) click 1
+sleep 0.7
+check "...and still does after a press on the ruler" above_in_stack "$box" "$ruler"
+# The version item again makes the open box the active window.
+open_menu
+xdotool key a
+sleep 1
 xdotool key Escape
 sleep 0.7
-check "Escape leaves the version box open" version_visible
+check "Escape hides the version box" version_hidden
+open_menu
+xdotool key a
+sleep 1
 xdotool key Return
 sleep 0.7
 check "Enter closes it" version_hidden
@@ -233,6 +260,18 @@ xdotool key c
 sleep 1.5
 shot colour-dialog
 check "the colour dialog opens" bash -c "[[ -n \$(xdotool search --onlyvisible --name '^Colou?r\$') ]]"
+check "the colour dialog lies above the ruler" above_in_stack "$(colour_dialog)" "$ruler"
+# The ruler owns the dialog and is disabled while it runs: a press on it opens no menu and no
+# second dialog, and a drag does not move it.
+windows_before=$(xdotool search --onlyvisible --class '^zumetra.exe$' | wc -l)
+xdotool mousemove $(($(tick_x 90 76) - 100)) $((oy + 5)) click 3
+sleep 0.7
+check "with the colour dialog open a right press on the ruler opens nothing" \
+  test "$(xdotool search --onlyvisible --class '^zumetra.exe$' | wc -l)" -eq "$windows_before"
+xdotool mousemove $((ox + 5)) $((oy + 3)) mousedown 1 mousemove $((ox - 45)) $((oy - 47)) mouseup 1
+sleep 0.7
+shot colour-dialog-pressed
+check "...and a drag on it does not move it" is_pixel colour-dialog-pressed $((ox + 5)) $((oy + 3)) "$orange"
 xdotool key Escape
 sleep 0.7
 shot colour-cancelled
@@ -383,6 +422,42 @@ read -r tpp origin_x origin_y ox oy <<<"${saved_geometry[*]}"
 
 # shellcheck source=tests/e2e/wine_settings_e2e.sh
 source "$here/wine_settings_e2e.sh"
+
+# --- Libraries from the system folder only ----------------------------------------------
+# A shcore.dll planted beside the program, with Wine told to prefer a library of that name found
+# on the search path over its own: a probe that loads it by its bare name gets the planted one;
+# the ruler, asked each monitor's DPI again and showing the colour dialog, does not.
+planted_library=${ZUMETRA_PLANTED_LIBRARY:-$(dirname "$exe")/../../tests/shcore.dll}
+library_probe=${ZUMETRA_LIBRARY_PROBE:-$(dirname "$exe")/../../tests/library_probe.exe}
+planted=$work/planted
+mkdir -p "$planted"
+cp "$exe" "$planted/zumetra.exe"
+cp "$planted_library" "$planted/shcore.dll"
+cp "$library_probe" "$planted/library_probe.exe"
+saved_overrides=$WINEDLLOVERRIDES
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;shcore=n,b"
+(cd "$planted" && wine_run ./library_probe.exe load shcore.dll >/dev/null 2>&1)
+check "a bare-name load from the program's folder takes the planted library" \
+  test -e "$planted/planted-library-loaded"
+rm -f "$planted/planted-library-loaded"
+(cd "$planted" && wine_run ./zumetra.exe >/dev/null 2>&1; echo $? >"$planted/exit-status") &
+wait_pixel $((ox + 100 + 5)) $((oy + 100 + 3)) "$orange" >/dev/null
+(cd "$planted" && wine_run ./library_probe.exe settings >/dev/null 2>&1)
+xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
+sleep 0.7
+xdotool key c
+sleep 1.5
+check "the colour dialog opens from the folder with the planted library" \
+  bash -c "[[ -n \$(xdotool search --onlyvisible --name '^Colou?r\$') ]]"
+xdotool key Escape
+sleep 0.5
+xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
+sleep 0.7
+xdotool key x
+for _ in $(seq 100); do [[ -f $planted/exit-status ]] && break; sleep 0.1; done
+check "the ruler ran to its exit" bash -c "[[ \$(cat '$planted/exit-status' 2>/dev/null) == 0 ]]"
+check "the ruler never loads the planted library" test ! -e "$planted/planted-library-loaded"
+export WINEDLLOVERRIDES=$saved_overrides
 
 # --- With a window manager: what the program tells it about each window -----------------
 # Stacking and the taskbar belong to the window manager. The mouse checks above run without

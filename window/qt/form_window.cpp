@@ -171,7 +171,7 @@ void FormWindow::RaiseTopMost() {
         if (!staysAbove_) {
             staysAbove_ = std::make_unique<X11StaysAbove>(*this);
         }
-        raise();
+        staysAbove_->Raise();
         return;
     }
     Qt::WindowFlags flags = windowFlags() | Qt::WindowStaysOnTopHint;

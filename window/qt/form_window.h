@@ -41,7 +41,8 @@ class FormWindow : public QDialog {
 
     // The colour keyed out of the window's shape, if any.
     std::optional<tk::Color> keyColor;
-    // Above every window that is not top-most, and at the top of those that are.
+    // Above every window that is not top-most, and at the top of those that are; a window no
+    // window manager manages stays below the program's own other windows that show.
     void RaiseTopMost();
 
     // What the window shows and takes presses on; empty for a window that keys out nothing.

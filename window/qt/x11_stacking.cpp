@@ -1,6 +1,6 @@
 #include "x11_stacking.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -11,7 +11,7 @@ namespace zumetra::qt {
 namespace {
 
 // The events by which a window can come to lie over another: one is raised or lowered,
-// mapped, or circulated.
+// mapped, or circulated; or the window above it goes, one of ours that it was kept below.
 bool MayRestack(const xcb_generic_event_t& event, xcb_window_t root, xcb_window_t self) {
     switch (event.response_type & 0x7f) {
         case XCB_CONFIGURE_NOTIFY: {
@@ -20,11 +20,32 @@ bool MayRestack(const xcb_generic_event_t& event, xcb_window_t root, xcb_window_
         }
         case XCB_MAP_NOTIFY:
             return reinterpret_cast<const xcb_map_notify_event_t&>(event).event == root;
+        case XCB_UNMAP_NOTIFY:
+            return reinterpret_cast<const xcb_unmap_notify_event_t&>(event).event == root;
         case XCB_CIRCULATE_NOTIFY:
             return reinterpret_cast<const xcb_circulate_notify_event_t&>(event).event == root;
         default:
             return false;
     }
+}
+
+// Deeper than any window manager nests a client in its frame.
+constexpr int kMostNesting = 8;
+
+// The root's child that is the window or holds it; none when it is not on the screen's tree.
+xcb_window_t TopLevelHolding(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window) {
+    for (int depth = 0; depth < kMostNesting; ++depth) {
+        auto tree =
+            Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (!tree || tree->parent == XCB_WINDOW_NONE) {
+            return XCB_WINDOW_NONE;
+        }
+        if (tree->parent == root) {
+            return window;
+        }
+        window = tree->parent;
+    }
+    return XCB_WINDOW_NONE;
 }
 
 }  // namespace
@@ -45,7 +66,7 @@ X11StaysAbove::X11StaysAbove(QWidget& window) : window_(window) {
 
 X11StaysAbove::~X11StaysAbove() {
     if (watching_) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+        QApplication::instance()->removeNativeEventFilter(this);
     } else if (connection_ != nullptr) {
         xcb_discard_reply(connection_, asked_.sequence);
     }
@@ -58,7 +79,7 @@ void X11StaysAbove::Watch() {
         (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection_);
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    QApplication::instance()->installNativeEventFilter(this);
     watching_ = true;
 }
 
@@ -85,11 +106,63 @@ void X11StaysAbove::Schedule() {
         Qt::QueuedConnection);
 }
 
+void X11StaysAbove::Raise() {
+    if (!BelowOwnWindows()) {
+        window_.raise();
+    }
+}
+
+std::vector<xcb_window_t> X11StaysAbove::OwnWindows() const {
+    std::vector<xcb_window_t> own;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto id = static_cast<xcb_window_t>(widget->internalWinId());
+        if (widget == &window_ || id == 0 || !widget->isVisible()) {
+            continue;
+        }
+        if (xcb_window_t holding = TopLevelHolding(connection_, root_, id);
+            holding != XCB_WINDOW_NONE) {
+            own.push_back(holding);
+        }
+    }
+    return own;
+}
+
+// Even where another window lies between our own windows: they are the ones the user works
+// with while they show, and the ruler goes back above everything once they are gone.
+bool X11StaysAbove::BelowOwnWindows() {
+    auto self = static_cast<xcb_window_t>(window_.internalWinId());
+    if (connection_ == nullptr || self == 0 || !window_.isVisible()) {
+        return false;
+    }
+    std::vector<xcb_window_t> own = OwnWindows();
+    if (own.empty()) {
+        return false;
+    }
+    auto tree =
+        Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) {
+        return false;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const xcb_window_t* end = children + xcb_query_tree_children_length(tree.get());
+    const xcb_window_t* lowest = std::find_first_of(children, end, own.begin(), own.end());
+    if (lowest == end) {
+        return false;
+    }
+    if (lowest == children || lowest[-1] != self) {
+        const std::uint32_t values[] = {*lowest, XCB_STACK_MODE_BELOW};
+        xcb_configure_window(connection_, self,
+                             XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        xcb_flush(connection_);
+    }
+    return true;
+}
+
 // Directly above the highest managed window that lies over it, so that unmanaged windows
 // over both stay over it.
 void X11StaysAbove::Restack() {
     auto self = static_cast<xcb_window_t>(window_.internalWinId());
-    if (self == 0 || !window_.isVisible()) {
+    if (self == 0 || !window_.isVisible() || BelowOwnWindows()) {
         return;
     }
     auto tree =

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -12,8 +13,9 @@ namespace zumetra::qt {
 // Keeps a top-level window that no window manager manages (override-redirect) above every
 // window one does manage, as the manager raises, activates and maps those: a window manager
 // stacks only its own windows, and some put their panels and "above" windows over anything.
-// Unmanaged windows of others (menus, tooltips, screen lockers) may still cover it. Does
-// nothing off X11.
+// The program's own other windows (its dialogs, message boxes, menus) stay above it while they
+// are shown: it then lies directly below the lowest of them. Unmanaged windows of others
+// (menus, tooltips, screen lockers) may still cover it. Does nothing off X11 but raise it.
 class X11StaysAbove : public QAbstractNativeEventFilter {
   public:
     explicit X11StaysAbove(QWidget& window);
@@ -23,11 +25,19 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+    // To the top of every window, or directly below the program's other windows if any shows.
+    void Raise();
+
   private:
     void Watch();
     // Once per turn of the event loop, however many windows were restacked in it.
     void Schedule();
     void Restack();
+    // The children of the root, bottom first, that are or hold the program's other shown
+    // windows: a managed window's is the frame its window manager put around it.
+    std::vector<xcb_window_t> OwnWindows() const;
+    // Directly below the lowest of them; false when none shows.
+    bool BelowOwnWindows();
 
     QWidget& window_;
     xcb_connection_t* connection_ = nullptr;

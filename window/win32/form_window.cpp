@@ -270,6 +270,16 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 platform_.MonitorsMayHaveChanged();
             }
             return 0;
+        case WM_GETDPISCALEDSIZE:
+            // The frame around the client area the design gives at that DPI: Windows would
+            // scale the whole window rectangle, frame and all, a few pixels off.
+            if (IsDialog()) {
+                RECT frame = FrameAround(static_cast<int>(wParam));
+                *reinterpret_cast<SIZE*>(lParam) = {frame.right - frame.left,
+                                                    frame.bottom - frame.top};
+                return TRUE;
+            }
+            break;
         case WM_DISPLAYCHANGE:
         case WM_SETTINGCHANGE:
             platform_.MonitorsMayHaveChanged();

@@ -54,6 +54,11 @@ class Win32Platform : public tk::Platform {
   private:
     FormWindow* WindowOf(const tk::Form& form);
     FormWindow* WindowOf(HWND window);
+    // Our dialogs are owned by the window kept on top: above it, and it takes no input while
+    // they run, as the window a modal dialog is owned by. Without one, the form asked for.
+    HWND DialogOwner(tk::Form* asked);
+    // The version box and the like go on top of the window kept on top.
+    void RaiseFramedAbove(const FormWindow& keptOnTop);
 
     // Kept from one change to the next: the pointer's every move asks for the primary one.
     HWND hiddenOwner_ = nullptr;
@@ -62,6 +67,7 @@ class Win32Platform : public tk::Platform {
     IconCache icons_;
     BrushCache brushes_;
     std::map<const tk::Form*, std::unique_ptr<FormWindow>> windows_;
+    const tk::Form* keptOnTop_ = nullptr;
     // The colour dialog's sixteen custom colours, kept for the run.
     COLORREF customColors_[16] = {};
 };

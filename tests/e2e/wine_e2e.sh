@@ -199,6 +199,26 @@ check "horizontal only: the vertical scale is gone" is_pixel yoko $((ox + 5)) "$
 check "horizontal only: the horizontal scale stays" horizontal_tick_at $(($(tick_x 100 76) - 100)) $((oy + 5)) yoko
 
 # --- The version box: above the ruler; Escape, Enter and the close button hide it --------
+wine_probe=${ZUMETRA_WINE_PROBE:-$(dirname "$exe")/../../tests/wine_probe.exe}
+# version_box_scaled DPI SHOT: the open version box has the client area its design gives at that
+# DPI, and its picture box, white, is the 32 px of a 96-DPI screen scaled to it; icon_extent is
+# then the width of the icon drawn in it.
+version_box_scaled() {
+  local dpi=$1 shotname=$2 cx cy cw ch
+  read -r cx cy cw ch < <(wine_run "$wine_probe" client 'Zumetra ver1.0' 2>/dev/null | tr -d '\r')
+  [[ -n ${ch:-} ]] || return 1
+  shot "$shotname"
+  local w=$(((4470 * dpi + 720) / 1440)) h=$(((1350 * dpi + 720) / 1440))
+  ((cw >= w - 1 && cw <= w + 1 && ch >= h - 1 && ch <= h + 1)) || return 1
+  # Picture1 lies 480 twips into the client area both ways.
+  local at=$(((480 * dpi + 720) / 1440)) size=$(((32 * dpi + 48) / 96))
+  [[ $(convert "$shots/$shotname.png" -crop $((size + 4))x$((size + 4))+$((cx + at - 2))+$((cy + at - 2)) \
+    +repage -format '%@' info:) == "${size}x${size}+2+2" ]] || return 1
+  icon_extent=$(convert "$shots/$shotname.png" -crop "${size}x${size}+$((cx + at))+$((cy + at))" +repage \
+    -trim -format '%w' info:)
+}
+# icon_scaled DPI: the icon drawn at that DPI is as much wider than at 96 DPI as the DPI is.
+icon_scaled() { (((icon_extent * 96 - icon_extent_96 * $1) ** 2 <= (2 * 96) ** 2)); }
 version_visible() { xdotool search --onlyvisible --name '^Zumetra ver1.0$' >/dev/null; }
 version_hidden() { ! version_visible; }
 version_box() { xdotool search --onlyvisible --name '^Zumetra ver1.0$' | head -1; }
@@ -219,7 +239,8 @@ open_menu
 xdotool key a
 sleep 1
 check "the version box opens" version_visible
-shot version
+check "the version box, its picture box and icon at 96 DPI" version_box_scaled 96 version
+icon_extent_96=$icon_extent
 ruler=$(ruler_window)
 box=$(version_box)
 check "the version box lies above the ruler" above_in_stack "$box" "$ruler"
@@ -407,13 +428,29 @@ xdotool mousemove "$(tick_x 10 75)" $((oy + 5)) click 3
 sleep 0.7
 xdotool key a
 sleep 1
-eval "$(xdotool search --onlyvisible --name '^Zumetra ver1.0$' getwindowgeometry --shell)"
-# Its client area is 4470 x 1350 twips: 447 x 135 pixels at 144 DPI, 298 x 90 at 96.
-check "at 144 DPI the version box is laid out at that scale" bash -c "(( $WIDTH >= 447 && $HEIGHT >= 135 ))"
-shot dpi144-version
+check "at 144 DPI the version box and its picture box are laid out at that scale" \
+  version_box_scaled 144 dpi144-version
+check "at 144 DPI the icon is drawn at that scale" icon_scaled 144
 xdotool key Return
 sleep 0.5
 xdotool mousemove "$(tick_x 10 75)" $((oy + 5)) click 3
+sleep 0.7
+xdotool key x
+wait_exit
+# At 168 DPI a pixel is 60/7 twips; the origin 82 px in from the corner.
+set_dpi 168
+launch
+check "at 168 DPI the ruler starts" wait_pixel $((1024 - 82 + 5)) $((768 - 82 + 3)) "$orange"
+xdotool mousemove $((1024 - 82 + 5)) $((768 - 82 + 3)) click 3
+sleep 0.7
+xdotool key a
+sleep 1
+check "at 168 DPI the version box and its picture box are laid out at that scale" \
+  version_box_scaled 168 dpi168-version
+check "at 168 DPI the icon is drawn at that scale" icon_scaled 168
+xdotool key Return
+sleep 0.5
+xdotool mousemove $((1024 - 82 + 5)) $((768 - 82 + 3)) click 3
 sleep 0.7
 xdotool key x
 wait_exit
@@ -428,21 +465,20 @@ source "$here/wine_settings_e2e.sh"
 # on the search path over its own: a probe that loads it by its bare name gets the planted one;
 # the ruler, asked each monitor's DPI again and showing the colour dialog, does not.
 planted_library=${ZUMETRA_PLANTED_LIBRARY:-$(dirname "$exe")/../../tests/shcore.dll}
-library_probe=${ZUMETRA_LIBRARY_PROBE:-$(dirname "$exe")/../../tests/library_probe.exe}
 planted=$work/planted
 mkdir -p "$planted"
 cp "$exe" "$planted/zumetra.exe"
 cp "$planted_library" "$planted/shcore.dll"
-cp "$library_probe" "$planted/library_probe.exe"
+cp "$wine_probe" "$planted/wine_probe.exe"
 saved_overrides=$WINEDLLOVERRIDES
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;shcore=n,b"
-(cd "$planted" && wine_run ./library_probe.exe load shcore.dll >/dev/null 2>&1)
+(cd "$planted" && wine_run ./wine_probe.exe load shcore.dll >/dev/null 2>&1)
 check "a bare-name load from the program's folder takes the planted library" \
   test -e "$planted/planted-library-loaded"
 rm -f "$planted/planted-library-loaded"
 (cd "$planted" && wine_run ./zumetra.exe >/dev/null 2>&1; echo $? >"$planted/exit-status") &
 wait_pixel $((ox + 100 + 5)) $((oy + 100 + 3)) "$orange" >/dev/null
-(cd "$planted" && wine_run ./library_probe.exe settings >/dev/null 2>&1)
+(cd "$planted" && wine_run ./wine_probe.exe settings >/dev/null 2>&1)
 xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
 sleep 0.7
 xdotool key c

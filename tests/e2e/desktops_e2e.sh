@@ -152,22 +152,38 @@ client_corner() {  # client_corner WINDOW: "X Y" of its client area on the scree
 
 # A tick of the vertical scale lies on every fifth row above the origin, from its column on.
 tick_column=$((origin_x + 2))
-box_over_scale() {  # box_over_scale: the version box, not the ruler, shows over a tick the box covers
-    local corner cx cy k tick_y
-    read -r cx cy <<<"$(client_corner "$box")"
-    # The first tick row in the box's top strip, which shows only the box's face colour.
+box_tick_row() {  # box_tick_row: box_x, box_y, the box's client corner; tick_y, a tick row in its top strip
+    read -r box_x box_y <<<"$(client_corner "$box")"
+    local k
     for ((k = 1; k <= 80; k++)); do
         tick_y=$(px $((height * 15 - 700 - 75 * k)))
-        ((tick_y >= cy + 1 && tick_y <= cy + 6)) && break
+        ((tick_y >= box_y + 1 && tick_y <= box_y + 6)) && return 0
     done
-    ((k <= 80)) || return 1
+    return 1
+}
+box_over_scale() {  # the version box, not the ruler, shows over a tick the box covers
+    box_tick_row || return 1
+    # The box's top strip shows only its face colour.
     local face
-    face=$(pixel $((cx + 2)) $((cy + 2)))
+    face=$(pixel $((box_x + 2)) $((box_y + 2)))
     [[ $face != 0,0,0 && $(pixel "$tick_column" "$tick_y") == "$face" ]]
 }
-
-box_over_scale_and_other_below() {
-    box_over_scale && pixels_are $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+box_takes_presses() {  # a press on the box where the ruler's scale runs under it goes to the box
+    box_tick_row && not is_ruler_window "$(pointer_window "$tick_column" "$tick_y")"
+}
+box_above_and_other_below() {  # box_above_and_other_below NAME
+    box_above "$1" && pixels_are $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+}
+painted_note() {  # what the name of the check says of the desktops that paint the ruler over it
+    case $1 in kwin* | mutter*) echo " (for presses; its compositor paints the ruler over it)" ;; esac
+}
+# KWin and mutter composite every window no window manager manages above the managed ones,
+# whatever the X stacking order: there the box lies above the ruler only for presses.
+box_above() {  # box_above NAME: the version box lies above the ruler
+    case $1 in
+        kwin* | mutter*) box_takes_presses ;;
+        *) box_takes_presses && box_over_scale ;;
+    esac
 }
 
 own_windows_checks() {  # own_windows_checks NAME: the program's own windows above the ruler
@@ -180,17 +196,17 @@ own_windows_checks() {  # own_windows_checks NAME: the program's own windows abo
     xdotool windowmove --sync "$box" $((origin_x - 150)) $((origin_y - 300)) 2>/dev/null
     sleep 0.5
     shot "$name-box"
-    check "$name: the version box lies above the ruler" box_over_scale
+    check "$name: the version box lies above the ruler$(painted_note "$name")" box_above "$name"
     xdotool mousemove "$grab_x" "$grab_y" click 1
     sleep 0.5
     shot "$name-box-pressed"
-    check "$name: ...and still does after a press on the ruler" box_over_scale
+    check "$name: ...and still does after a press on the ruler" box_above "$name"
     xdotool windowactivate --sync "$other" 2>/dev/null
     xdotool windowraise "$other"
     sleep 0.5
     shot "$name-box-other"
     check "$name: ...and after another window was raised, which stays below the ruler" \
-        box_over_scale_and_other_below
+        box_above_and_other_below "$name"
     xdotool windowactivate --sync "$box" key Escape
     sleep 0.5
     check "$name: Escape hides the version box" \

@@ -247,6 +247,12 @@ check "the version box lies above the ruler" above_in_stack "$box" "$ruler"
 xdotool mousemove $((ox + 5)) $((oy + 3)) click 1
 sleep 0.7
 check "...and still does after a press on the ruler" above_in_stack "$box" "$ruler"
+# Also once presses on its spacing bar have activated it: there and back again.
+xdotool mousemove $((ox + 17)) $((oy + 15)) click 1
+sleep 0.5
+xdotool mousemove $((ox + 3)) $((oy + 15)) click 1
+sleep 0.7
+check "...and after presses on the ruler's spacing bar" above_in_stack "$box" "$ruler"
 # The version item again makes the open box the active window.
 open_menu
 xdotool key a

@@ -123,10 +123,11 @@ void FormWindow::SyncNow() {
 }
 
 void FormWindow::ApplyShape() {
+    QRegion shown = covered_.isEmpty() || shape_.isEmpty() ? shape_ : shape_ - covered_;
     if (!OnX11()) {
-        setMask(shape_);
+        setMask(shown);
     } else if (internalWinId() != 0) {
-        SetX11Shape(internalWinId(), shape_);
+        SetX11Shape(internalWinId(), shown);
     }
 }
 
@@ -169,7 +170,10 @@ void FormWindow::FollowModel() {
 void FormWindow::RaiseTopMost() {
     if (IsUnmanaged(form_.WindowKind())) {
         if (!staysAbove_) {
-            staysAbove_ = std::make_unique<X11StaysAbove>(*this);
+            staysAbove_ = std::make_unique<X11StaysAbove>(*this, [this](const QRegion& covered) {
+                covered_ = covered;
+                ApplyShape();
+            });
         }
         staysAbove_->Raise();
         return;

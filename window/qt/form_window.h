@@ -70,6 +70,8 @@ class FormWindow : public QDialog {
     std::optional<X11NoShadow> noShadow_;
     bool syncPending_ = false;
     QRegion shape_;
+    // Where the program's other windows lie over it: not shown.
+    QRegion covered_;
 };
 
 // Button and key state as the form's events take them.

@@ -1,8 +1,11 @@
 #include "x11_stacking.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "x11_xcb.h"
@@ -12,11 +15,14 @@ namespace {
 
 // The events by which a window can come to lie over another: one is raised or lowered,
 // mapped, or circulated; or the window above it goes, one of ours that it was kept below.
-bool MayRestack(const xcb_generic_event_t& event, xcb_window_t root, xcb_window_t self) {
+// Its own moves count only while it is kept below our other windows: some window managers
+// (mutter) raise every unmanaged window over the managed ones whenever they restack theirs.
+bool MayRestack(const xcb_generic_event_t& event, xcb_window_t root, xcb_window_t self,
+                const std::function<bool()>& keptBelow) {
     switch (event.response_type & 0x7f) {
         case XCB_CONFIGURE_NOTIFY: {
             const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-            return configure.event == root && configure.window != self;
+            return configure.event == root && (configure.window != self || keptBelow());
         }
         case XCB_MAP_NOTIFY:
             return reinterpret_cast<const xcb_map_notify_event_t&>(event).event == root;
@@ -48,9 +54,21 @@ xcb_window_t TopLevelHolding(xcb_connection_t* connection, xcb_window_t root, xc
     return XCB_WINDOW_NONE;
 }
 
+// Where a child of the root lies, its border included, in the root's pixels.
+std::optional<QRect> Placement(xcb_connection_t* connection, xcb_get_geometry_cookie_t cookie) {
+    auto geometry = Owned(xcb_get_geometry_reply(connection, cookie, nullptr));
+    if (!geometry) {
+        return std::nullopt;
+    }
+    int border = geometry->border_width;
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * border,
+                 geometry->height + 2 * border);
+}
+
 }  // namespace
 
-X11StaysAbove::X11StaysAbove(QWidget& window) : window_(window) {
+X11StaysAbove::X11StaysAbove(QWidget& window, std::function<void(const QRegion&)> uncover)
+    : window_(window), uncover_(std::move(uncover)) {
     connection_ = X11Connection();
     if (connection_ == nullptr) {
         return;
@@ -86,7 +104,8 @@ void X11StaysAbove::Watch() {
 bool X11StaysAbove::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     if (eventType == "xcb_generic_event_t" &&
         MayRestack(*static_cast<const xcb_generic_event_t*>(message), root_,
-                   static_cast<xcb_window_t>(window_.internalWinId()))) {
+                   static_cast<xcb_window_t>(window_.internalWinId()),
+                   [this] { return OwnWindowShown(); })) {
         Schedule();
     }
     return false;
@@ -112,13 +131,23 @@ void X11StaysAbove::Raise() {
     }
 }
 
+bool X11StaysAbove::IsOwnWindow(const QWidget& widget) const {
+    return &widget != &window_ && widget.internalWinId() != 0 && widget.isVisible();
+}
+
+bool X11StaysAbove::OwnWindowShown() const {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [this](const QWidget* widget) { return IsOwnWindow(*widget); });
+}
+
 std::vector<xcb_window_t> X11StaysAbove::OwnWindows() const {
     std::vector<xcb_window_t> own;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto id = static_cast<xcb_window_t>(widget->internalWinId());
-        if (widget == &window_ || id == 0 || !widget->isVisible()) {
+        if (!IsOwnWindow(*widget)) {
             continue;
         }
+        auto id = static_cast<xcb_window_t>(widget->internalWinId());
         if (xcb_window_t holding = TopLevelHolding(connection_, root_, id);
             holding != XCB_WINDOW_NONE) {
             own.push_back(holding);
@@ -135,6 +164,7 @@ bool X11StaysAbove::BelowOwnWindows() {
         return false;
     }
     std::vector<xcb_window_t> own = OwnWindows();
+    Uncover(own);
     if (own.empty()) {
         return false;
     }
@@ -156,6 +186,32 @@ bool X11StaysAbove::BelowOwnWindows() {
         xcb_flush(connection_);
     }
     return true;
+}
+
+// Some compositors (KWin's, mutter's) paint every unmanaged window above the managed ones,
+// whatever the stacking order: the window shows nothing where our other windows lie.
+void X11StaysAbove::Uncover(const std::vector<xcb_window_t>& own) {
+    QRegion covered;
+    if (!own.empty()) {
+        auto self = static_cast<xcb_window_t>(window_.internalWinId());
+        xcb_get_geometry_cookie_t at = xcb_get_geometry(connection_, self);
+        std::vector<xcb_get_geometry_cookie_t> cookies;
+        cookies.reserve(own.size());
+        for (xcb_window_t window : own) {
+            cookies.push_back(xcb_get_geometry(connection_, window));
+        }
+        std::optional<QRect> origin = Placement(connection_, at);
+        for (xcb_get_geometry_cookie_t cookie : cookies) {
+            std::optional<QRect> place = Placement(connection_, cookie);
+            if (origin && place) {
+                covered += place->translated(-origin->topLeft());
+            }
+        }
+    }
+    if (covered != covered_) {
+        covered_ = covered;
+        uncover_(covered_);
+    }
 }
 
 // Directly above the highest managed window that lies over it, so that unmanaged windows

@@ -3,7 +3,9 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QRegion>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -18,7 +20,9 @@ namespace zumetra::qt {
 // (menus, tooltips, screen lockers) may still cover it. Does nothing off X11 but raise it.
 class X11StaysAbove : public QAbstractNativeEventFilter {
   public:
-    explicit X11StaysAbove(QWidget& window);
+    // uncover is told the part of the window that our other windows cover, to be cut out of
+    // its outline; empty once none shows.
+    X11StaysAbove(QWidget& window, std::function<void(const QRegion&)> uncover);
     ~X11StaysAbove() override;
     X11StaysAbove(const X11StaysAbove&) = delete;
     X11StaysAbove& operator=(const X11StaysAbove&) = delete;
@@ -33,13 +37,19 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
     // Once per turn of the event loop, however many windows were restacked in it.
     void Schedule();
     void Restack();
-    // The children of the root, bottom first, that are or hold the program's other shown
+    // A shown top-level window of the program other than this one.
+    bool IsOwnWindow(const QWidget& widget) const;
+    bool OwnWindowShown() const;
+    // The children of the root that are or hold the program's other shown
     // windows: a managed window's is the frame its window manager put around it.
     std::vector<xcb_window_t> OwnWindows() const;
-    // Directly below the lowest of them; false when none shows.
+    // Directly below the lowest of them, and uncovered where they lie; false when none shows.
     bool BelowOwnWindows();
+    void Uncover(const std::vector<xcb_window_t>& own);
 
     QWidget& window_;
+    std::function<void(const QRegion&)> uncover_;
+    QRegion covered_;
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     bool scheduled_ = false;

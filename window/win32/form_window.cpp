@@ -282,6 +282,12 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 platform_.MonitorsMayHaveChanged();
             }
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            // Raised, also by its activation when a control of it is pressed.
+            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0) {
+                platform_.Restacked(*this);
+            }
+            break;
         case WM_GETDPISCALEDSIZE:
             // The frame around the client area the design gives at that DPI: Windows would
             // scale the whole window rectangle, frame and all, a few pixels off.

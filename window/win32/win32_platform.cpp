@@ -149,6 +149,12 @@ HWND Win32Platform::DialogOwner(tk::Form* asked) {
     return asked != nullptr ? reinterpret_cast<HWND>(asked->hWnd()) : nullptr;
 }
 
+void Win32Platform::Restacked(const FormWindow& window) {
+    if (keptOnTop_ != nullptr && WindowOf(*keptOnTop_) == &window) {
+        RaiseFramedAbove(window);
+    }
+}
+
 // Top-most too, or the window kept on top would cover them whenever it is raised.
 void Win32Platform::RaiseFramedAbove(const FormWindow& keptOnTop) {
     for (auto& [form, window] : windows_) {

@@ -31,6 +31,9 @@ class Win32Platform : public tk::Platform {
     // Windows told a window that monitors or their scales may have changed: when the list is
     // another now, every form hears of it.
     void MonitorsMayHaveChanged();
+    // A window moved in the stacking order: when it is the one kept on top, our dialogs go back
+    // above it.
+    void Restacked(const FormWindow& window);
 
     tk::PixelSize ScreenPixels() override;
     float TwipsPerPixel() override;

@@ -171,19 +171,11 @@ box_over_scale() {  # the version box, not the ruler, shows over a tick the box 
 box_takes_presses() {  # a press on the box where the ruler's scale runs under it goes to the box
     box_tick_row && not is_ruler_window "$(pointer_window "$tick_column" "$tick_y")"
 }
-box_above_and_other_below() {  # box_above_and_other_below NAME
-    box_above "$1" && pixels_are $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+box_above() {  # the version box lies above the ruler, for the eye and for presses
+    box_takes_presses && box_over_scale
 }
-painted_note() {  # what the name of the check says of the desktops that paint the ruler over it
-    case $1 in kwin* | mutter*) echo " (for presses; its compositor paints the ruler over it)" ;; esac
-}
-# KWin and mutter composite every window no window manager manages above the managed ones,
-# whatever the X stacking order: there the box lies above the ruler only for presses.
-box_above() {  # box_above NAME: the version box lies above the ruler
-    case $1 in
-        kwin* | mutter*) box_takes_presses ;;
-        *) box_takes_presses && box_over_scale ;;
-    esac
+box_above_and_other_below() {
+    box_above && pixels_are $((origin_x + 5)) $((origin_y - 350)) 0,0,0
 }
 
 own_windows_checks() {  # own_windows_checks NAME: the program's own windows above the ruler
@@ -196,17 +188,17 @@ own_windows_checks() {  # own_windows_checks NAME: the program's own windows abo
     xdotool windowmove --sync "$box" $((origin_x - 150)) $((origin_y - 300)) 2>/dev/null
     sleep 0.5
     shot "$name-box"
-    check "$name: the version box lies above the ruler$(painted_note "$name")" box_above "$name"
+    check "$name: the version box lies above the ruler" box_above
     xdotool mousemove "$grab_x" "$grab_y" click 1
     sleep 0.5
     shot "$name-box-pressed"
-    check "$name: ...and still does after a press on the ruler" box_above "$name"
+    check "$name: ...and still does after a press on the ruler" box_above
     xdotool windowactivate --sync "$other" 2>/dev/null
     xdotool windowraise "$other"
     sleep 0.5
     shot "$name-box-other"
     check "$name: ...and after another window was raised, which stays below the ruler" \
-        box_above_and_other_below "$name"
+        box_above_and_other_below
     xdotool windowactivate --sync "$box" key Escape
     sleep 0.5
     check "$name: Escape hides the version box" \

@@ -150,14 +150,16 @@ client_corner() {  # client_corner WINDOW: "X Y" of its client area on the scree
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
 }
 
-# A tick of the vertical scale lies on every fifth row above the origin, from its column on.
-tick_column=$((origin_x + 2))
-box_tick_row() {  # box_tick_row: box_x, box_y, the box's client corner; tick_y, a tick row in its top strip
+# A tick of the vertical scale lies on every fifth row above the origin, from its column on;
+# the ruler moved by ruler_dx, ruler_dy from its start.
+ruler_dx=0 ruler_dy=0
+box_tick_row() {  # box_tick_row: box_x, box_y, the box's client corner; scale_x, scale_y, a tick in its top strip
     read -r box_x box_y <<<"$(client_corner "$box")"
+    scale_x=$((origin_x + 2 + ruler_dx))
     local k
     for ((k = 1; k <= 80; k++)); do
-        tick_y=$(px $((height * 15 - 700 - 75 * k)))
-        ((tick_y >= box_y + 1 && tick_y <= box_y + 6)) && return 0
+        scale_y=$(($(px $((height * 15 - 700 - 75 * k))) + ruler_dy))
+        ((scale_y >= box_y + 1 && scale_y <= box_y + 6)) && return 0
     done
     return 1
 }
@@ -166,10 +168,10 @@ box_over_scale() {  # the version box, not the ruler, shows over a tick the box 
     # The box's top strip shows only its face colour.
     local face
     face=$(pixel $((box_x + 2)) $((box_y + 2)))
-    [[ $face != 0,0,0 && $(pixel "$tick_column" "$tick_y") == "$face" ]]
+    [[ $face != 0,0,0 && $(pixel "$scale_x" "$scale_y") == "$face" ]]
 }
 box_takes_presses() {  # a press on the box where the ruler's scale runs under it goes to the box
-    box_tick_row && not is_ruler_window "$(pointer_window "$tick_column" "$tick_y")"
+    box_tick_row && not is_ruler_window "$(pointer_window "$scale_x" "$scale_y")"
 }
 box_above() {  # the version box lies above the ruler, for the eye and for presses
     box_takes_presses && box_over_scale
@@ -199,13 +201,20 @@ own_windows_checks() {  # own_windows_checks NAME: the program's own windows abo
     shot "$name-box-other"
     check "$name: ...and after another window was raised, which stays below the ruler" \
         box_above_and_other_below
-    xdotool windowactivate --sync "$box" key Escape
+    # Dragged while the box is open, the ruler stays below it, and back.
+    drag -60 -40
+    shot "$name-box-dragged"
+    ruler_dx=-60 ruler_dy=-40
+    check "$name: ...and after the ruler was dragged under it" box_above
+    ruler_dx=0 ruler_dy=0
+    drag 60 40
+    xdotool windowactivate --sync "$box" key Escape 2>/dev/null
     sleep 0.5
     check "$name: Escape hides the version box" \
         bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
     shot "$name-box-closed"
     check "$name: the ruler shows again where the box was, above the other window" \
-        pixels_are "$tick_column" $((origin_y - 250)) 0,0,0 $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+        pixels_are $((origin_x + 2)) $((origin_y - 250)) 0,0,0 $((origin_x + 5)) $((origin_y - 350)) 0,0,0
 
     # The colour dialog is modal: a press on the ruler neither drags it nor opens the menu.
     menu "$grab_x" "$grab_y" c

@@ -53,6 +53,7 @@ Form2::Form2(tk::Platform& platform, RulerCommands& ruler)
     Command1.Move(3480, 600, 615, 375);
     Command1.Caption = "OK";
     Command1.Default = true;
+    Command1.Cancel = true;
     Command1.Click = [this] { Command1_Click(); };
 }
 

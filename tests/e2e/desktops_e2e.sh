@@ -148,6 +148,98 @@ saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
         grep -q $'^WindowY='$(($2 * 15))$'\r$' "$run/Zumetra.ini"
 }
 
+client_corner() {  # client_corner WINDOW: "X Y" of its client area on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}'
+}
+
+# A tick of the vertical scale lies on every fifth row above the origin, from its column on;
+# the ruler moved by ruler_dx, ruler_dy from its start.
+ruler_dx=0 ruler_dy=0
+box_tick_row() {  # box_tick_row: box_x, box_y, the box's client corner; scale_x, scale_y, a tick in its top strip
+    read -r box_x box_y <<<"$(client_corner "$box")"
+    scale_x=$((origin_x + 2 + ruler_dx))
+    local k
+    for ((k = 1; k <= 80; k++)); do
+        scale_y=$(($(px $((height * 15 - 700 - 75 * k))) + ruler_dy))
+        ((scale_y >= box_y + 1 && scale_y <= box_y + 6)) && return 0
+    done
+    return 1
+}
+box_over_scale() {  # the version box, not the ruler, shows over a tick the box covers
+    box_tick_row || return 1
+    # The box's top strip shows only its face colour.
+    local face
+    face=$(pixel $((box_x + 2)) $((box_y + 2)))
+    [[ $face != 0,0,0 && $(pixel "$scale_x" "$scale_y") == "$face" ]]
+}
+box_takes_presses() {  # a press on the box where the ruler's scale runs under it goes to the box
+    box_tick_row && not is_ruler_window "$(pointer_window "$scale_x" "$scale_y")"
+}
+box_above() {  # the version box lies above the ruler, for the eye and for presses
+    box_takes_presses && box_over_scale
+}
+box_above_and_other_below() {
+    box_above && pixels_are $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+}
+
+own_windows_checks() {  # own_windows_checks NAME: the program's own windows above the ruler
+    local name=$1
+    menu "$grab_x" "$grab_y" a
+    box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
+    check "$name: the version box opens" test -n "$box"
+    [[ -n $box ]] || return
+    # Over the vertical scale, most of it to the scale's left.
+    xdotool windowmove --sync "$box" $((origin_x - 150)) $((origin_y - 300)) 2>/dev/null
+    sleep 0.5
+    shot "$name-box"
+    check "$name: the version box lies above the ruler" box_above
+    xdotool mousemove "$grab_x" "$grab_y" click 1
+    sleep 0.5
+    shot "$name-box-pressed"
+    check "$name: ...and still does after a press on the ruler" box_above
+    xdotool windowactivate --sync "$other" 2>/dev/null
+    xdotool windowraise "$other"
+    sleep 0.5
+    shot "$name-box-other"
+    check "$name: ...and after another window was raised, which stays below the ruler" \
+        box_above_and_other_below
+    # Dragged while the box is open, the ruler stays below it, and back.
+    drag -60 -40
+    shot "$name-box-dragged"
+    ruler_dx=-60 ruler_dy=-40
+    check "$name: ...and after the ruler was dragged under it" box_above
+    ruler_dx=0 ruler_dy=0
+    drag 60 40
+    xdotool windowactivate --sync "$box" key Escape 2>/dev/null
+    sleep 0.5
+    check "$name: Escape hides the version box" \
+        bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
+    shot "$name-box-closed"
+    check "$name: the ruler shows again where the box was, above the other window" \
+        pixels_are $((origin_x + 2)) $((origin_y - 250)) 0,0,0 $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+
+    # The colour dialog is modal: a press on the ruler neither drags it nor opens the menu.
+    menu "$grab_x" "$grab_y" c
+    local dialogs
+    dialogs=$(visible_windows)
+    check "$name: the colour dialog opens" test "$dialogs" -gt 1
+    shot "$name-colour"
+    xdotool mousemove "$grab_x" "$grab_y" mousedown 1 mousemove $((grab_x - 60)) $((grab_y - 40))
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 0.3
+    check "$name: with the colour dialog open a drag on the ruler does not move it" ruler_is_at 0 0
+    xdotool mousemove "$grab_x" "$grab_y" click 3
+    sleep 0.5
+    check "$name: ...and a right press opens no menu" test "$(visible_windows)" -eq "$dialogs"
+    shot "$name-colour-pressed"
+    local dialog
+    dialog=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
+    xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null
+    sleep 0.5
+    check "$name: the colour dialog closes on Escape" test "$(visible_windows)" -eq 1
+}
+
 desktop_checks() {  # desktop_checks DESKTOP [panel]
     local name=$1${2:++$2}
     run="$work/run-$name"
@@ -200,6 +292,8 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
         check "$name: a raised panel stays below the ruler" \
             pixels_are $((origin_x + 10)) "$grab_y" 255,128,0 "$tick_x" $((origin_y + 19)) 0,0,0
     fi
+
+    own_windows_checks "$name"
 
     drag -100 -50
     shot "$name-dragged"

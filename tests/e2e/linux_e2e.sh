@@ -143,7 +143,7 @@ last=color-cancelled
 shot $last
 check "cancelling the colour dialog keeps the ticks black" pixels_are "$tick_x" $((origin_y + 10)) 0,0,0
 
-# The version box: Escape leaves it open, Enter presses OK.
+# The version box: Escape and Enter hide it, as its OK button does.
 menu "$grab_x" "$grab_y" a
 box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
 check "the version item shows the version box" test -n "$box"
@@ -152,7 +152,9 @@ shot $last
 check "the version box is listed on the taskbar" not wm_state_has "$box" SKIP_TASKBAR
 xdotool windowactivate --sync "$box" key Escape
 sleep 0.3
-check "Escape leaves the version box open" bash -c "xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
+check "Escape hides the version box" bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
+menu "$grab_x" "$grab_y" a
+box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
 xdotool windowactivate --sync "$box" key Return
 sleep 0.3
 check "Enter hides the version box" bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."

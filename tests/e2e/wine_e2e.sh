@@ -214,17 +214,71 @@ check "horizontal only: the vertical scale is gone" is_pixel yoko $((ox + 5)) "$
 check "horizontal only: the horizontal scale stays" horizontal_tick_at $(($(tick_x 100 76) - 100)) $((oy + 5)) yoko
 check "horizontal only: the window shrinks to the horizontal scale" around_what_is_drawn yoko
 
-# --- The version box: Escape keeps it, Enter and the close button hide it ---------------
+# --- The version box: above the ruler; Escape, Enter and the close button hide it --------
+wine_probe=${ZUMETRA_WINE_PROBE:-$(dirname "$exe")/../../tests/wine_probe.exe}
+# version_box_scaled DPI SHOT: the open version box has the client area its design gives at that
+# DPI, and its picture box, white, is the 32 px of a 96-DPI screen scaled to it; icon_extent is
+# then the width of the icon drawn in it.
+version_box_scaled() {
+  local dpi=$1 shotname=$2 cx cy cw ch
+  read -r cx cy cw ch < <(wine_run "$wine_probe" client 'Zumetra ver1.0' 2>/dev/null | tr -d '\r')
+  [[ -n ${ch:-} ]] || return 1
+  shot "$shotname"
+  local w=$(((4470 * dpi + 720) / 1440)) h=$(((1350 * dpi + 720) / 1440))
+  ((cw >= w - 1 && cw <= w + 1 && ch >= h - 1 && ch <= h + 1)) || return 1
+  # Picture1 lies 480 twips into the client area both ways.
+  local at=$(((480 * dpi + 720) / 1440)) size=$(((32 * dpi + 48) / 96))
+  [[ $(convert "$shots/$shotname.png" -crop $((size + 4))x$((size + 4))+$((cx + at - 2))+$((cy + at - 2)) \
+    +repage -format '%@' info:) == "${size}x${size}+2+2" ]] || return 1
+  icon_extent=$(convert "$shots/$shotname.png" -crop "${size}x${size}+$((cx + at))+$((cy + at))" +repage \
+    -trim -format '%w' info:)
+}
+# icon_scaled DPI: the icon drawn at that DPI is as much wider than at 96 DPI as the DPI is.
+icon_scaled() { (((icon_extent * 96 - icon_extent_96 * $1) ** 2 <= (2 * 96) ** 2)); }
 version_visible() { xdotool search --onlyvisible --name '^Zumetra ver1.0$' >/dev/null; }
 version_hidden() { ! version_visible; }
+version_box() { xdotool search --onlyvisible --name '^Zumetra ver1.0$' | head -1; }
+ruler_window() {  # the X window under the orange square
+  xdotool mousemove $((ox + 5)) $((oy + 3))
+  sleep 0.2
+  xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p'
+}
+# above_in_stack UPPER LOWER: of the two X windows, UPPER lies higher among the root's children
+# (xwininfo lists them top first).
+above_in_stack() {
+  local upper lower first
+  upper=$(printf '0x%x' "$1") lower=$(printf '0x%x' "$2")
+  first=$(xwininfo -root -children | awk -v a="$upper" -v b="$lower" '$1 == a || $1 == b {print $1; exit}')
+  [[ $first == "$upper" ]]
+}
 open_menu
 xdotool key a
 sleep 1
 check "the version box opens" version_visible
-shot version
+check "the version box, its picture box and icon at 96 DPI" version_box_scaled 96 version
+icon_extent_96=$icon_extent
+ruler=$(ruler_window)
+box=$(version_box)
+check "the version box lies above the ruler" above_in_stack "$box" "$ruler"
+xdotool mousemove $((ox + 5)) $((oy + 3)) click 1
+sleep 0.7
+check "...and still does after a press on the ruler" above_in_stack "$box" "$ruler"
+# Also once presses on its spacing bar have activated it: there and back again.
+xdotool mousemove $((ox + 17)) $((oy + 15)) click 1
+sleep 0.5
+xdotool mousemove $((ox + 3)) $((oy + 15)) click 1
+sleep 0.7
+check "...and after presses on the ruler's spacing bar" above_in_stack "$box" "$ruler"
+# The version item again makes the open box the active window.
+open_menu
+xdotool key a
+sleep 1
 xdotool key Escape
 sleep 0.7
-check "Escape leaves the version box open" version_visible
+check "Escape hides the version box" version_hidden
+open_menu
+xdotool key a
+sleep 1
 xdotool key Return
 sleep 0.7
 check "Enter closes it" version_hidden
@@ -249,6 +303,18 @@ xdotool key c
 sleep 1.5
 shot colour-dialog
 check "the colour dialog opens" bash -c "[[ -n \$(xdotool search --onlyvisible --name '^Colou?r\$') ]]"
+check "the colour dialog lies above the ruler" above_in_stack "$(colour_dialog)" "$ruler"
+# The ruler owns the dialog and is disabled while it runs: a press on it opens no menu and no
+# second dialog, and a drag does not move it.
+windows_before=$(xdotool search --onlyvisible --class '^zumetra.exe$' | wc -l)
+xdotool mousemove $(($(tick_x 90 76) - 100)) $((oy + 5)) click 3
+sleep 0.7
+check "with the colour dialog open a right press on the ruler opens nothing" \
+  test "$(xdotool search --onlyvisible --class '^zumetra.exe$' | wc -l)" -eq "$windows_before"
+xdotool mousemove $((ox + 5)) $((oy + 3)) mousedown 1 mousemove $((ox - 45)) $((oy - 47)) mouseup 1
+sleep 0.7
+shot colour-dialog-pressed
+check "...and a drag on it does not move it" is_pixel colour-dialog-pressed $((ox + 5)) $((oy + 3)) "$orange"
 xdotool key Escape
 sleep 0.7
 shot colour-cancelled
@@ -384,13 +450,29 @@ xdotool mousemove "$(tick_x 10 75)" $((oy + 5)) click 3
 sleep 0.7
 xdotool key a
 sleep 1
-eval "$(xdotool search --onlyvisible --name '^Zumetra ver1.0$' getwindowgeometry --shell)"
-# Its client area is 4470 x 1350 twips: 447 x 135 pixels at 144 DPI, 298 x 90 at 96.
-check "at 144 DPI the version box is laid out at that scale" bash -c "(( $WIDTH >= 447 && $HEIGHT >= 135 ))"
-shot dpi144-version
+check "at 144 DPI the version box and its picture box are laid out at that scale" \
+  version_box_scaled 144 dpi144-version
+check "at 144 DPI the icon is drawn at that scale" icon_scaled 144
 xdotool key Return
 sleep 0.5
 xdotool mousemove "$(tick_x 10 75)" $((oy + 5)) click 3
+sleep 0.7
+xdotool key x
+wait_exit
+# At 168 DPI a pixel is 60/7 twips; the origin 82 px in from the corner.
+set_dpi 168
+launch
+check "at 168 DPI the ruler starts" wait_pixel $((1024 - 82 + 5)) $((768 - 82 + 3)) "$orange"
+xdotool mousemove $((1024 - 82 + 5)) $((768 - 82 + 3)) click 3
+sleep 0.7
+xdotool key a
+sleep 1
+check "at 168 DPI the version box and its picture box are laid out at that scale" \
+  version_box_scaled 168 dpi168-version
+check "at 168 DPI the icon is drawn at that scale" icon_scaled 168
+xdotool key Return
+sleep 0.5
+xdotool mousemove $((1024 - 82 + 5)) $((768 - 82 + 3)) click 3
 sleep 0.7
 xdotool key x
 wait_exit
@@ -399,6 +481,41 @@ read -r tpp origin_x origin_y ox oy <<<"${saved_geometry[*]}"
 
 # shellcheck source=tests/e2e/wine_settings_e2e.sh
 source "$here/wine_settings_e2e.sh"
+
+# --- Libraries from the system folder only ----------------------------------------------
+# A shcore.dll planted beside the program, with Wine told to prefer a library of that name found
+# on the search path over its own: a probe that loads it by its bare name gets the planted one;
+# the ruler, asked each monitor's DPI again and showing the colour dialog, does not.
+planted_library=${ZUMETRA_PLANTED_LIBRARY:-$(dirname "$exe")/../../tests/shcore.dll}
+planted=$work/planted
+mkdir -p "$planted"
+cp "$exe" "$planted/zumetra.exe"
+cp "$planted_library" "$planted/shcore.dll"
+cp "$wine_probe" "$planted/wine_probe.exe"
+saved_overrides=$WINEDLLOVERRIDES
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;shcore=n,b"
+(cd "$planted" && wine_run ./wine_probe.exe load shcore.dll >/dev/null 2>&1)
+check "a bare-name load from the program's folder takes the planted library" \
+  test -e "$planted/planted-library-loaded"
+rm -f "$planted/planted-library-loaded"
+(cd "$planted" && wine_run ./zumetra.exe >/dev/null 2>&1; echo $? >"$planted/exit-status") &
+wait_pixel $((ox + 100 + 5)) $((oy + 100 + 3)) "$orange" >/dev/null
+(cd "$planted" && wine_run ./wine_probe.exe settings >/dev/null 2>&1)
+xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
+sleep 0.7
+xdotool key c
+sleep 1.5
+check "the colour dialog opens from the folder with the planted library" \
+  bash -c "[[ -n \$(xdotool search --onlyvisible --name '^Colou?r\$') ]]"
+xdotool key Escape
+sleep 0.5
+xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
+sleep 0.7
+xdotool key x
+for _ in $(seq 100); do [[ -f $planted/exit-status ]] && break; sleep 0.1; done
+check "the ruler ran to its exit" bash -c "[[ \$(cat '$planted/exit-status' 2>/dev/null) == 0 ]]"
+check "the ruler never loads the planted library" test ! -e "$planted/planted-library-loaded"
+export WINEDLLOVERRIDES=$saved_overrides
 
 # --- With a window manager: what the program tells it about each window -----------------
 # Stacking and the taskbar belong to the window manager. The mouse checks above run without

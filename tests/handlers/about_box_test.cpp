@@ -15,7 +15,16 @@ TEST_F(AboutBoxTest, LoadsHiddenWithTheVersionTexts) {
     EXPECT_EQ(form2().Label1.Caption.get(), "Zumetra ver1.0");
     EXPECT_EQ(form2().Frame1.Caption.get(), "ﾊﾞｰｼﾞｮﾝ情報");
     EXPECT_TRUE(form2().Command1.Default);
-    EXPECT_FALSE(form2().Command1.Cancel);
+}
+
+// The box's one button is both: Enter and Escape hide it, as a click on it does.
+TEST_F(AboutBoxTest, EnterAndEscapePressOk) {
+    for (auto button : {&tk::Form::DefaultButton, &tk::Form::CancelButton}) {
+        Pick("mnVersion");
+        ASSERT_EQ((form2().*button)(), &form2().Command1);
+        (form2().*button)()->Press();
+        EXPECT_FALSE(form2().IsVisible());
+    }
 }
 
 TEST_F(AboutBoxTest, VersionItemShowsOneBoxAndOkHidesIt) {

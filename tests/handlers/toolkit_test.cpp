@@ -252,6 +252,27 @@ TEST_F(ToolkitTest, ThePaintListHoldsTheVisibleControlsOfItsScopeBottomToTop) {
     EXPECT_TRUE(KindsOf(tk::PaintListOf(sheet, tk::PaintScope::Surface), sheet.shape).empty());
 }
 
+// The icon is made for a 96-DPI screen: on a scaled one it grows with the text around it.
+TEST_F(ToolkitTest, APictureKeepsItsLengthAtEveryScale) {
+    tk::PictureBox picture{sheet, "picture"};
+    picture.Picture = &tk::ProgramIcon();
+    picture.Move(360, 360, 510, 510);
+    struct Case {
+        int dpi;
+        int size;
+    };
+    for (Case c : {Case{96, 32}, Case{120, 40}, Case{144, 48}, Case{168, 56}, Case{192, 64}}) {
+        SCOPED_TRACE(c.dpi);
+        tk::Pixels pixels(1440.0f / static_cast<float>(c.dpi));
+        int corner = pixels.FromTwips(360);
+        picture.AutoSize = false;
+        EXPECT_EQ(pixels.PictureOf(picture), (tk::PixelRect{corner, corner, c.size, c.size}));
+        EXPECT_EQ(pixels.Of(picture).width, pixels.FromTwips(870) - corner);
+        picture.AutoSize = true;
+        EXPECT_EQ(pixels.Of(picture), pixels.PictureOf(picture));
+    }
+}
+
 TEST_F(ToolkitTest, OnlyWhatChangedIsPaintedAgain) {
     sheet.Realise();
     sheet.line.X1 = 150;

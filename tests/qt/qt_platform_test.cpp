@@ -359,7 +359,8 @@ class QtPlatformTest : public QObject {
         QVERIFY(ok->isDefault());
 
         QTest::keyClick(&box, Qt::Key_Escape);
-        QVERIFY(box.isVisible());
+        QVERIFY(!box.isVisible());
+        PickFromMenu(Qt::Key_A, [] {});
         QTest::keyClick(&box, Qt::Key_Return);
         QVERIFY(!box.isVisible());
 

@@ -45,6 +45,8 @@ class Creation : public tk::ControlVisitor {
         auto* widget = new QLabel(&parent_);
         if (box.Picture != nullptr) {
             widget->setPixmap(QPixmap::fromImage(ToQImage(*box.Picture)));
+            // At the size the box takes for it at the window's scale.
+            widget->setScaledContents(box.AutoSize);
         }
         widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         created = widget;

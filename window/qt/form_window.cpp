@@ -200,7 +200,6 @@ void FormWindow::PlaceNow() {
 void FormWindow::RaiseTopMost() {
     if (IsUnmanaged(form_.WindowKind())) {
         native_->StayAboveManaged();
-        raise();
         return;
     }
     Qt::WindowFlags flags = windowFlags() | Qt::WindowStaysOnTopHint;

@@ -43,7 +43,8 @@ class FormWindow : public QDialog {
 
     // The colour keyed out of the window's shape, if any.
     std::optional<tk::Color> keyColor;
-    // Above every window that is not top-most, and at the top of those that are.
+    // Above every window that is not top-most, and at the top of those that are; a window no
+    // window manager manages stays below the program's own other windows that show.
     void RaiseTopMost();
 
     // What the window shows and takes presses on, in the form's pixels; empty for a window
@@ -78,6 +79,7 @@ class FormWindow : public QDialog {
     bool syncPending_ = false;
     bool movePending_ = false;
     QRegion shape_;
+    // Where the program's other windows lie over it: not shown.
 };
 
 // Button and key state as the form's events take them.

@@ -140,6 +140,9 @@ tk::WindowHandle QtPlatform::Realise(tk::Form& form) {
 void QtPlatform::Destroy(tk::Form& form) {
     if (FormWindow* window = WindowOf(form)) {
         windows_.erase(&form);
+        if (keptOnTop_ == &form) {
+            keptOnTop_ = nullptr;
+        }
         window->hide();
         window->deleteLater();
     }
@@ -153,6 +156,9 @@ void QtPlatform::SetVisible(tk::Form& form, bool visible) {
     if (!visible) {
         window->hide();
         return;
+    }
+    if (form.WindowKind().framed && keptOnTop_ != nullptr) {
+        window->RaiseTopMost();
     }
     window->ShowNow();
     if (form.WindowKind().framed) {
@@ -191,9 +197,19 @@ void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk
     }
 }
 
+void QtPlatform::KeepAboveKeptOnTop(QWidget& dialog) const {
+    if (keptOnTop_ != nullptr) {
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+}
+
+// Modal to the whole program: while it is open no other window of ours takes a press or a key,
+// so the ruler opens no second dialog and no menu.
 std::optional<tk::Color> QtPlatform::ShowColorDialog(tk::Form&, tk::Color initial) {
     QColorDialog dialog(ToQColor(Resolve(initial)));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    KeepAboveKeptOnTop(dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }
@@ -202,6 +218,7 @@ std::optional<tk::Color> QtPlatform::ShowColorDialog(tk::Form&, tk::Color initia
 
 void QtPlatform::ShowMessage(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text), QMessageBox::Ok);
+    KeepAboveKeptOnTop(box);
     box.exec();
 }
 
@@ -216,6 +233,7 @@ void QtPlatform::SetColorKey(tk::Form& form, std::optional<tk::Color> key) {
 
 void QtPlatform::KeepOnTop(tk::Form& form) {
     if (FormWindow* window = WindowOf(form)) {
+        keptOnTop_ = &form;
         window->RaiseTopMost();
     }
 }

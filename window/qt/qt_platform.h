@@ -58,10 +58,13 @@ class QtPlatform : public QObject, public tk::Platform {
     // Once per burst of news: every window back on its place from the primary monitor's
     // corner, then every form told.
     void ScheduleMonitorsChanged();
+    // A dialog of ours stays above the form kept on top, as on Windows, where it is owned by it.
+    void KeepAboveKeptOnTop(QWidget& dialog) const;
 
     std::unordered_map<const tk::Form*, FormWindow*> windows_;
     LabelText labels_;
     bool monitorsChangePending_ = false;
+    const tk::Form* keptOnTop_ = nullptr;
 };
 
 }  // namespace zumetra::qt

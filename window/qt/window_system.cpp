@@ -12,7 +12,7 @@ class QtWindow : public NativeWindow {
     explicit QtWindow(QWidget& window) : window_(window) {}
     void SetShape(const QRegion& region) override { window_.setMask(region); }
     void DropShadow() override {}
-    void StayAboveManaged() override {}
+    void StayAboveManaged() override { window_.raise(); }
     void KeepOffTaskbar() override {}
     void Move(QPoint place) override { window_.move(place); }
     void Settle() override {}

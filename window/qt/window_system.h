@@ -18,7 +18,8 @@ class NativeWindow {
     // Before a window no window manager manages is mapped: no compositor draws a shadow
     // around it.
     virtual void DropShadow() = 0;
-    // A window no window manager manages stays above every window one does manage.
+    // A window no window manager manages stays above every window one does manage and is
+    // raised now, though below the program's own other windows while any shows.
     virtual void StayAboveManaged() = 0;
     // A managed window stays off taskbars and pagers, before it is mapped and after.
     virtual void KeepOffTaskbar() = 0;

@@ -56,7 +56,8 @@ class Listing : public ControlVisitor {
         PixelRect box = pixels_.Of(picture);
         Fill(picture, box, picture.BackColor);
         if (picture.Picture != nullptr) {
-            PaintItem icon = Item(picture, PaintItem::Kind::Icon, box, picture.ForeColor);
+            PaintItem icon =
+                Item(picture, PaintItem::Kind::Icon, pixels_.PictureOf(picture), picture.ForeColor);
             icon.icon = picture.Picture;
             list_.push_back(std::move(icon));
         }

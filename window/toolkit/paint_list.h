@@ -16,7 +16,7 @@ struct PaintItem {
         Fill,   // the whole rectangle in color
         Ring,   // the band of ringWidth pixels just inside the rectangle's edge
         Text,   // text in color, from the rectangle's top, aligned across it
-        Icon,   // icon at the rectangle's top-left corner
+        Icon,   // icon filling the rectangle
         Frame,  // an etched group frame with text as its caption
     };
     Kind kind = Kind::Fill;

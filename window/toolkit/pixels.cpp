@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "form.h"
+#include "monitor_geometry.h"
 
 namespace zumetra::tk {
 
@@ -66,8 +67,18 @@ PixelRect Pixels::Of(const Label& label) const {
 PixelRect Pixels::Of(const PictureBox& box) const {
     PixelRect rect = Of(static_cast<const BoxControl&>(box));
     if (box.AutoSize && box.Picture != nullptr) {
-        rect.width = box.Picture->width;
-        rect.height = box.Picture->height;
+        rect = PictureOf(box);
+    }
+    return rect;
+}
+
+// A picture's pixels are those of a 96-DPI screen: it keeps its length at any scale.
+PixelRect Pixels::PictureOf(const PictureBox& box) const {
+    PixelRect rect = Of(static_cast<const BoxControl&>(box));
+    if (box.Picture != nullptr) {
+        float twips = model::TwipsPerPixelAt(model::kDefaultDpi);
+        rect.width = FromTwips(static_cast<float>(box.Picture->width) * twips);
+        rect.height = FromTwips(static_cast<float>(box.Picture->height) * twips);
     }
     return rect;
 }

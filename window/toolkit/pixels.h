@@ -49,8 +49,11 @@ class Pixels {
     PixelRect Of(const BoxControl& control) const;
     // A label at the size of its caption when it sizes itself.
     PixelRect Of(const Label& label) const;
-    // A picture box at the size of its picture when it sizes itself.
+    // A picture box at the size of its picture when it sizes itself, scaled from 96 DPI.
     PixelRect Of(const PictureBox& box) const;
+    // Where its picture shows: at the box's top-left corner, at the picture's size scaled
+    // from 96 DPI.
+    PixelRect PictureOf(const PictureBox& box) const;
 
   private:
     float twipsPerPixel_;

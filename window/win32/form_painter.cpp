@@ -74,8 +74,9 @@ void FormPainter::Text(const tk::PaintItem& text) {
 }
 
 void FormPainter::Icon(const tk::PaintItem& icon) {
-    DrawIconEx(dc_, icon.rect.left, icon.rect.top, tools_.icons.Get(*icon.icon), icon.icon->width,
-               icon.icon->height, 0, nullptr, DI_NORMAL);
+    DrawIconEx(dc_, icon.rect.left, icon.rect.top,
+               tools_.icons.Get(*icon.icon, icon.rect.width, icon.rect.height), icon.rect.width,
+               icon.rect.height, 0, nullptr, DI_NORMAL);
 }
 
 // A group box: an etched frame whose top edge the caption interrupts.

@@ -1,5 +1,7 @@
 #include "form_window.h"
 
+#include <utility>
+
 #include "form_painter.h"
 #include "monitor_dpi.h"
 #include "pixels.h"
@@ -79,14 +81,23 @@ FormWindow::FormWindow(Win32Platform& platform, tk::Form& form) : platform_(plat
     HWND owner = form.WindowKind().inTaskbar ? nullptr : platform.HiddenOwner();
     window_ = CreateWindowExW(0, kFormClass, Wide(form.Caption).c_str(), style, x, y, width, height,
                               owner, nullptr, GetModuleHandleW(nullptr), this);
-    if (form.Icon != nullptr) {
-        HICON icon = platform.Icons().Get(*form.Icon);
-        SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-        SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    }
+    SetIcons(WindowDpi(window_));
     controls_ = std::make_unique<NativeControls>(window_, form, platform.Fonts());
     if (IsDialog()) {
         TakeDpi(WindowDpi(window_), nullptr);
+    }
+}
+
+// At the sizes Windows shows a window's icons at that DPI: the task switcher's and the title
+// bar's.
+void FormWindow::SetIcons(int dpi) {
+    if (form_.Icon == nullptr) {
+        return;
+    }
+    for (auto [which, size] : {std::pair{ICON_BIG, 32}, std::pair{ICON_SMALL, 16}}) {
+        int scaled = MulDiv(size, dpi, model::kDefaultDpi);
+        HICON icon = platform_.Icons().Get(*form_.Icon, scaled, scaled);
+        SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
     }
 }
 
@@ -104,6 +115,7 @@ void FormWindow::TakeDpi(int dpi, const RECT* suggested) {
         return;
     }
     form_.SetTwipsPerPixel(model::TwipsPerPixelAt(dpi));
+    SetIcons(dpi);
     if (suggested != nullptr) {
         SetWindowPos(window_, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -273,6 +285,22 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 platform_.MonitorsMayHaveChanged();
             }
             return 0;
+        case WM_WINDOWPOSCHANGED:
+            // Raised, also by its activation when a control of it is pressed.
+            if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) == 0) {
+                platform_.Restacked(*this);
+            }
+            break;
+        case WM_GETDPISCALEDSIZE:
+            // The frame around the client area the design gives at that DPI: Windows would
+            // scale the whole window rectangle, frame and all, a few pixels off.
+            if (IsDialog()) {
+                RECT frame = FrameAround(static_cast<int>(wParam));
+                *reinterpret_cast<SIZE*>(lParam) = {frame.right - frame.left,
+                                                    frame.bottom - frame.top};
+                return TRUE;
+            }
+            break;
         case WM_DISPLAYCHANGE:
         case WM_SETTINGCHANGE:
             platform_.MonitorsMayHaveChanged();

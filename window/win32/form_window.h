@@ -44,6 +44,7 @@ class FormWindow {
     void SetVisible(bool visible);
 
   private:
+    void SetIcons(int dpi);
     // The window rectangle around the form's client area at a DPI.
     RECT FrameAround(int dpi) const;
     void TakeDpi(int dpi, const RECT* suggested);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 
 #include "icon.h"
 #include "win32_api.h"
 
 namespace zumetra::win32 {
 
-// One HICON for each of our icons, made on first use and kept for the run.
+// One HICON for each of our icons at each size asked for, made on first use and kept for the
+// run.
 class IconCache {
   public:
     IconCache() = default;
@@ -15,10 +17,14 @@ class IconCache {
     IconCache& operator=(const IconCache&) = delete;
     ~IconCache();
 
-    HICON Get(const tk::Icon& icon);
+    // At its own size.
+    HICON Get(const tk::Icon& icon) { return Get(icon, icon.width, icon.height); }
+    // The program icon from the executable's icon, whose larger images suit a scaled screen;
+    // any icon otherwise, and where the executable has none, from its pixels, stretched.
+    HICON Get(const tk::Icon& icon, int width, int height);
 
   private:
-    std::map<const tk::Icon*, HICON> icons_;
+    std::map<std::tuple<const tk::Icon*, int, int>, HICON> icons_;
 };
 
 }  // namespace zumetra::win32

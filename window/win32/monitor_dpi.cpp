@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "system_library.h"
+
 namespace zumetra::win32 {
 namespace {
 
@@ -12,21 +14,6 @@ constexpr int kEffectiveDpi = 0;
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-
-// A function of a system DLL, or null where this Windows lacks it. Through the generic
-// function type, which any function pointer converts to and from without loss.
-template <typename Function>
-Function Lookup(const wchar_t* library, const char* name) {
-    HMODULE module = GetModuleHandleW(library);
-    if (module == nullptr) {
-        module = LoadLibraryW(library);
-    }
-    if (module == nullptr) {
-        return nullptr;
-    }
-    auto generic = reinterpret_cast<void (*)()>(GetProcAddress(module, name));
-    return reinterpret_cast<Function>(generic);
-}
 
 struct Collection {
     model::Monitors listed;
@@ -67,7 +54,7 @@ int SystemDpi() {
 
 int MonitorDpi(HMONITOR monitor) {
     static const auto getDpiForMonitor =
-        Lookup<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
+        SystemFunction<GetDpiForMonitorFunction>(L"shcore.dll", "GetDpiForMonitor");
     UINT x = 0, y = 0;
     if (getDpiForMonitor == nullptr || getDpiForMonitor(monitor, kEffectiveDpi, &x, &y) != S_OK) {
         return SystemDpi();
@@ -77,7 +64,7 @@ int MonitorDpi(HMONITOR monitor) {
 
 int WindowDpi(HWND window) {
     static const auto getDpiForWindow =
-        Lookup<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+        SystemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
     if (getDpiForWindow != nullptr) {
         return Valid(getDpiForWindow(window));
     }
@@ -86,7 +73,7 @@ int WindowDpi(HWND window) {
 
 void AdjustFrame(RECT& rect, DWORD style, int dpi) {
     static const auto adjustForDpi =
-        Lookup<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
+        SystemFunction<AdjustWindowRectExForDpiFunction>(L"user32.dll", "AdjustWindowRectExForDpi");
     if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, 0, static_cast<UINT>(dpi))) {
         AdjustWindowRectEx(&rect, style, FALSE, 0);
     }

@@ -4,6 +4,7 @@
 
 #include "monitor_dpi.h"
 #include "popup_menu.h"
+#include "system_library.h"
 #include "wide_text.h"
 
 namespace zumetra::win32 {
@@ -27,15 +28,7 @@ HWND CreateHiddenOwner(HINSTANCE instance) {
 using ChooseColorEntry = BOOL(WINAPI*)(CHOOSECOLORW*);
 
 ChooseColorEntry ChooseColorFunction() {
-    static const auto entry = [] {
-        // From the system folder by its full path, which every Windows version understands.
-        wchar_t folder[MAX_PATH] = {};
-        UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-        std::wstring path = length > 0 && length < MAX_PATH ? std::wstring(folder, length) : L"";
-        HMODULE library = path.empty() ? nullptr : LoadLibraryW((path + L"\\comdlg32.dll").c_str());
-        FARPROC found = library != nullptr ? GetProcAddress(library, "ChooseColorW") : nullptr;
-        return reinterpret_cast<ChooseColorEntry>(reinterpret_cast<void*>(found));
-    }();
+    static const auto entry = SystemFunction<ChooseColorEntry>(L"comdlg32.dll", "ChooseColorW");
     return entry;
 }
 
@@ -120,12 +113,45 @@ tk::WindowHandle Win32Platform::Realise(tk::Form& form) {
 }
 
 void Win32Platform::Destroy(tk::Form& form) {
+    if (keptOnTop_ == &form) {
+        keptOnTop_ = nullptr;
+    }
     windows_.erase(&form);
 }
 
 void Win32Platform::SetVisible(tk::Form& form, bool visible) {
-    if (FormWindow* window = WindowOf(form)) {
-        window->SetVisible(visible);
+    FormWindow* window = WindowOf(form);
+    if (window == nullptr) {
+        return;
+    }
+    window->SetVisible(visible);
+    FormWindow* onTop = keptOnTop_ != nullptr ? WindowOf(*keptOnTop_) : nullptr;
+    if (visible && window->IsDialog() && onTop != nullptr) {
+        RaiseFramedAbove(*onTop);
+    }
+}
+
+HWND Win32Platform::DialogOwner(tk::Form* asked) {
+    FormWindow* onTop = keptOnTop_ != nullptr ? WindowOf(*keptOnTop_) : nullptr;
+    if (onTop != nullptr && IsWindowVisible(onTop->Handle())) {
+        return onTop->Handle();
+    }
+    return asked != nullptr ? reinterpret_cast<HWND>(asked->hWnd()) : nullptr;
+}
+
+void Win32Platform::Restacked(const FormWindow& window) {
+    if (keptOnTop_ != nullptr && WindowOf(*keptOnTop_) == &window) {
+        RaiseFramedAbove(window);
+    }
+}
+
+// Top-most too, or the window kept on top would cover them whenever it is raised.
+void Win32Platform::RaiseFramedAbove(const FormWindow& keptOnTop) {
+    for (auto& [form, window] : windows_) {
+        if (window.get() != &keptOnTop && window->IsDialog() && IsWindowVisible(window->Handle())) {
+            ::SetWindowPos(window->Handle(), HWND_TOPMOST, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
     }
 }
 
@@ -154,7 +180,7 @@ void Win32Platform::PopupMenu(tk::Form& owner, tk::MenuItem& menu,
 std::optional<tk::Color> Win32Platform::ShowColorDialog(tk::Form& owner, tk::Color initial) {
     CHOOSECOLORW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = reinterpret_cast<HWND>(owner.hWnd());
+    dialog.hwndOwner = DialogOwner(&owner);
     dialog.rgbResult = static_cast<COLORREF>(Resolve(initial));
     dialog.lpCustColors = customColors_;
     dialog.Flags = CC_RGBINIT | CC_ANYCOLOR;
@@ -166,7 +192,7 @@ std::optional<tk::Color> Win32Platform::ShowColorDialog(tk::Form& owner, tk::Col
 }
 
 void Win32Platform::ShowMessage(const std::string& caption, const std::string& text) {
-    MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(),
+    MessageBoxW(DialogOwner(nullptr), Wide(text).c_str(), Wide(caption).c_str(),
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
 }
 
@@ -187,7 +213,9 @@ void Win32Platform::SetColorKey(tk::Form& form, std::optional<tk::Color> key) {
 
 void Win32Platform::KeepOnTop(tk::Form& form) {
     if (FormWindow* window = WindowOf(form)) {
+        keptOnTop_ = &form;
         ::SetWindowPos(window->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        RaiseFramedAbove(*window);
     }
 }
 

@@ -31,6 +31,9 @@ class Win32Platform : public tk::Platform {
     // Windows told a window that monitors or their scales may have changed: when the list is
     // another now, every form hears of it.
     void MonitorsMayHaveChanged();
+    // A window moved in the stacking order: when it is the one kept on top, our dialogs go back
+    // above it.
+    void Restacked(const FormWindow& window);
 
     // The program is aware of each monitor's DPI, so pixels are device pixels and a twip keeps
     // its length on a scaled display.
@@ -55,6 +58,11 @@ class Win32Platform : public tk::Platform {
   private:
     FormWindow* WindowOf(const tk::Form& form);
     FormWindow* WindowOf(HWND window);
+    // Our dialogs are owned by the window kept on top: above it, and it takes no input while
+    // they run, as the window a modal dialog is owned by. Without one, the form asked for.
+    HWND DialogOwner(tk::Form* asked);
+    // The version box and the like go on top of the window kept on top.
+    void RaiseFramedAbove(const FormWindow& keptOnTop);
 
     // Kept from one change to the next: the pointer's every move asks for the primary one.
     HWND hiddenOwner_ = nullptr;
@@ -63,6 +71,7 @@ class Win32Platform : public tk::Platform {
     IconCache icons_;
     BrushCache brushes_;
     std::map<const tk::Form*, std::unique_ptr<FormWindow>> windows_;
+    const tk::Form* keptOnTop_ = nullptr;
     // The colour dialog's sixteen custom colours, kept for the run.
     COLORREF customColors_[16] = {};
 };

@@ -1,8 +1,11 @@
 #include "x11_stacking.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QRect>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "x11_xcb.h"
@@ -11,15 +14,20 @@ namespace zumetra::qt {
 namespace {
 
 // The events by which a window can come to lie over another: one is raised or lowered,
-// mapped, or circulated.
-bool MayRestack(const xcb_generic_event_t& event, xcb_window_t root, xcb_window_t self) {
+// mapped, or circulated; or the window above it goes, one of ours that it was kept below.
+// Its own moves count only while it is kept below our other windows: some window managers
+// (mutter) raise every unmanaged window over the managed ones whenever they restack theirs.
+bool MayRestack(const xcb_generic_event_t& event, xcb_window_t root, xcb_window_t self,
+                const std::function<bool()>& keptBelow) {
     switch (event.response_type & 0x7f) {
         case XCB_CONFIGURE_NOTIFY: {
             const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-            return configure.event == root && configure.window != self;
+            return configure.event == root && (configure.window != self || keptBelow());
         }
         case XCB_MAP_NOTIFY:
             return reinterpret_cast<const xcb_map_notify_event_t&>(event).event == root;
+        case XCB_UNMAP_NOTIFY:
+            return reinterpret_cast<const xcb_unmap_notify_event_t&>(event).event == root;
         case XCB_CIRCULATE_NOTIFY:
             return reinterpret_cast<const xcb_circulate_notify_event_t&>(event).event == root;
         default:
@@ -47,9 +55,40 @@ bool OfRootsChild(const xcb_generic_event_t& event, xcb_window_t root) {
     }
 }
 
+// Deeper than any window manager nests a client in its frame.
+constexpr int kMostNesting = 8;
+
+// The root's child that is the window or holds it; none when it is not on the screen's tree.
+xcb_window_t TopLevelHolding(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window) {
+    for (int depth = 0; depth < kMostNesting; ++depth) {
+        auto tree =
+            Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+        if (!tree || tree->parent == XCB_WINDOW_NONE) {
+            return XCB_WINDOW_NONE;
+        }
+        if (tree->parent == root) {
+            return window;
+        }
+        window = tree->parent;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// Where a child of the root lies, its border included, in the root's pixels.
+std::optional<QRect> Placement(xcb_connection_t* connection, xcb_get_geometry_cookie_t cookie) {
+    auto geometry = Owned(xcb_get_geometry_reply(connection, cookie, nullptr));
+    if (!geometry) {
+        return std::nullopt;
+    }
+    int border = geometry->border_width;
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * border,
+                 geometry->height + 2 * border);
+}
+
 }  // namespace
 
-X11StaysAbove::X11StaysAbove(QWidget& window) : window_(window) {
+X11StaysAbove::X11StaysAbove(QWidget& window, std::function<void(const QRegion&)> uncover)
+    : window_(window), uncover_(std::move(uncover)) {
     connection_ = X11Connection();
     if (connection_ == nullptr) {
         return;
@@ -65,7 +104,7 @@ X11StaysAbove::X11StaysAbove(QWidget& window) : window_(window) {
 
 X11StaysAbove::~X11StaysAbove() {
     if (watching_) {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
+        QApplication::instance()->removeNativeEventFilter(this);
     } else if (connection_ != nullptr) {
         xcb_discard_reply(connection_, asked_.sequence);
     }
@@ -79,7 +118,7 @@ void X11StaysAbove::Watch() {
     std::uint32_t mask = qtAsked | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection_);
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    QApplication::instance()->installNativeEventFilter(this);
     watching_ = true;
 }
 
@@ -91,7 +130,8 @@ bool X11StaysAbove::nativeEventFilter(const QByteArray& eventType, void* message
         return false;
     }
     const auto& event = *static_cast<const xcb_generic_event_t*>(message);
-    if (MayRestack(event, root_, static_cast<xcb_window_t>(window_.internalWinId()))) {
+    if (MayRestack(event, root_, static_cast<xcb_window_t>(window_.internalWinId()),
+                   [this] { return OwnWindowShown(); })) {
         Schedule();
     }
     return keepFromQt_ && OfRootsChild(event, root_);
@@ -111,11 +151,100 @@ void X11StaysAbove::Schedule() {
         Qt::QueuedConnection);
 }
 
+void X11StaysAbove::Raise() {
+    if (!BelowOwnWindows()) {
+        window_.raise();
+    }
+}
+
+bool X11StaysAbove::IsOwnWindow(const QWidget& widget) const {
+    return &widget != &window_ && widget.internalWinId() != 0 && widget.isVisible();
+}
+
+bool X11StaysAbove::OwnWindowShown() const {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [this](const QWidget* widget) { return IsOwnWindow(*widget); });
+}
+
+std::vector<xcb_window_t> X11StaysAbove::OwnWindows() const {
+    std::vector<xcb_window_t> own;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!IsOwnWindow(*widget)) {
+            continue;
+        }
+        auto id = static_cast<xcb_window_t>(widget->internalWinId());
+        if (xcb_window_t holding = TopLevelHolding(connection_, root_, id);
+            holding != XCB_WINDOW_NONE) {
+            own.push_back(holding);
+        }
+    }
+    return own;
+}
+
+// Even where another window lies between our own windows: they are the ones the user works
+// with while they show, and the ruler goes back above everything once they are gone.
+bool X11StaysAbove::BelowOwnWindows() {
+    auto self = static_cast<xcb_window_t>(window_.internalWinId());
+    if (connection_ == nullptr || self == 0 || !window_.isVisible()) {
+        return false;
+    }
+    std::vector<xcb_window_t> own = OwnWindows();
+    Uncover(own);
+    if (own.empty()) {
+        return false;
+    }
+    auto tree =
+        Owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+    if (!tree) {
+        return false;
+    }
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const xcb_window_t* end = children + xcb_query_tree_children_length(tree.get());
+    const xcb_window_t* lowest = std::find_first_of(children, end, own.begin(), own.end());
+    if (lowest == end) {
+        return false;
+    }
+    if (lowest == children || lowest[-1] != self) {
+        const std::uint32_t values[] = {*lowest, XCB_STACK_MODE_BELOW};
+        xcb_configure_window(connection_, self,
+                             XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
+        xcb_flush(connection_);
+    }
+    return true;
+}
+
+// Some compositors (KWin's, mutter's) paint every unmanaged window above the managed ones,
+// whatever the stacking order: the window shows nothing where our other windows lie.
+void X11StaysAbove::Uncover(const std::vector<xcb_window_t>& own) {
+    QRegion covered;
+    if (!own.empty()) {
+        auto self = static_cast<xcb_window_t>(window_.internalWinId());
+        xcb_get_geometry_cookie_t at = xcb_get_geometry(connection_, self);
+        std::vector<xcb_get_geometry_cookie_t> cookies;
+        cookies.reserve(own.size());
+        for (xcb_window_t window : own) {
+            cookies.push_back(xcb_get_geometry(connection_, window));
+        }
+        std::optional<QRect> origin = Placement(connection_, at);
+        for (xcb_get_geometry_cookie_t cookie : cookies) {
+            std::optional<QRect> place = Placement(connection_, cookie);
+            if (origin && place) {
+                covered += place->translated(-origin->topLeft());
+            }
+        }
+    }
+    if (covered != covered_) {
+        covered_ = covered;
+        uncover_(covered_);
+    }
+}
+
 // Directly above the highest managed window that lies over it, so that unmanaged windows
 // over both stay over it.
 void X11StaysAbove::Restack() {
     auto self = static_cast<xcb_window_t>(window_.internalWinId());
-    if (self == 0 || !window_.isVisible()) {
+    if (self == 0 || !window_.isVisible() || BelowOwnWindows()) {
         return;
     }
     auto tree =

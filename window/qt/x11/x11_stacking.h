@@ -3,7 +3,10 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
+#include <QRegion>
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -12,24 +15,41 @@ namespace zumetra::qt {
 // Keeps a top-level window that no window manager manages (override-redirect) above every
 // window one does manage, as the manager raises, activates and maps those: a window manager
 // stacks only its own windows, and some put their panels and "above" windows over anything.
-// Unmanaged windows of others (menus, tooltips, screen lockers) may still cover it. Does
-// nothing off X11.
+// The program's own other windows (its dialogs, message boxes, menus) stay above it while they
+// are shown: it then lies directly below the lowest of them. Unmanaged windows of others
+// (menus, tooltips, screen lockers) may still cover it. Does nothing off X11 but raise it.
 class X11StaysAbove : public QAbstractNativeEventFilter {
   public:
-    explicit X11StaysAbove(QWidget& window);
+    // uncover is told the part of the window that our other windows cover, to be cut out of
+    // its outline; empty once none shows.
+    X11StaysAbove(QWidget& window, std::function<void(const QRegion&)> uncover);
     ~X11StaysAbove() override;
     X11StaysAbove(const X11StaysAbove&) = delete;
     X11StaysAbove& operator=(const X11StaysAbove&) = delete;
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
+    // To the top of every window, or directly below the program's other windows if any shows.
+    void Raise();
+
   private:
     void Watch();
     // Once per turn of the event loop, however many windows were restacked in it.
     void Schedule();
     void Restack();
+    // A shown top-level window of the program other than this one.
+    bool IsOwnWindow(const QWidget& widget) const;
+    bool OwnWindowShown() const;
+    // The children of the root that are or hold the program's other shown
+    // windows: a managed window's is the frame its window manager put around it.
+    std::vector<xcb_window_t> OwnWindows() const;
+    // Directly below the lowest of them, and uncovered where they lie; false when none shows.
+    bool BelowOwnWindows();
+    void Uncover(const std::vector<xcb_window_t>& own);
 
     QWidget& window_;
+    std::function<void(const QRegion&)> uncover_;
+    QRegion covered_;
     xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
     bool scheduled_ = false;

@@ -19,11 +19,9 @@ class X11Window : public NativeWindow {
         }
     }
 
-    // Until the native window exists there is nothing to shape; it is shaped once made.
     void SetShape(const QRegion& region) override {
-        if (window_.internalWinId() != 0) {
-            SetX11Shape(window_.internalWinId(), region);
-        }
+        region_ = region;
+        ApplyShape();
     }
     void DropShadow() override {
         if (noShadow_) {
@@ -32,8 +30,12 @@ class X11Window : public NativeWindow {
     }
     void StayAboveManaged() override {
         if (!staysAbove_) {
-            staysAbove_ = std::make_unique<X11StaysAbove>(window_);
+            staysAbove_ = std::make_unique<X11StaysAbove>(window_, [this](const QRegion& covered) {
+                covered_ = covered;
+                ApplyShape();
+            });
         }
+        staysAbove_->Raise();
     }
     void KeepOffTaskbar() override { qt::KeepOffTaskbar(window_); }
     void Move(QPoint place) override {
@@ -50,7 +52,18 @@ class X11Window : public NativeWindow {
     }
 
   private:
+    // Until the native window exists there is nothing to shape; it is shaped once made. What
+    // the program's other windows cover is left out.
+    void ApplyShape() {
+        if (window_.internalWinId() != 0) {
+            SetX11Shape(window_.internalWinId(),
+                        covered_.isEmpty() || region_.isEmpty() ? region_ : region_ - covered_);
+        }
+    }
+
     QWidget& window_;
+    QRegion region_;
+    QRegion covered_;
     std::optional<X11NoShadow> noShadow_;
     std::unique_ptr<X11StaysAbove> staysAbove_;
     std::optional<X11Mover> mover_;

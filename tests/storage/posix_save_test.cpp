@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -239,11 +240,20 @@ TEST_F(PosixSaveTest, OnlyARegularFileIsReplacedAndAnythingElseIsAFailureLeftUnt
     }
 }
 
+// As root the link points at a device node of the test's own: a save that followed it would
+// otherwise replace the machine's /dev/null. Anyone else may not replace /dev/null anyway.
 TEST_F(PosixSaveTest, ALinkToADeviceLeavesTheDeviceAlone) {
-    fs::create_symlink("/dev/null", "Zumetra.ini");
+    std::string device = "/dev/null";
+    std::set<std::string> files = {"Zumetra.ini"};
+    if (::geteuid() == 0) {
+        device = fs::absolute("null").string();
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+        files.insert("null");
+    }
+    fs::create_symlink(device, "Zumetra.ini");
     EXPECT_EQ(storage::WriteSettingsFile(kNew), storage::NotARegularFile());
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), files);
     EXPECT_EQ(storage::ReadSettingsFile(), std::nullopt);
 }
 

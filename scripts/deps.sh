@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a group of tasks needs, when any is missing.
 # Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy,
-#                                    desktops)
+#                                    desktops, wayland)
 set -euo pipefail
 
 declare -A groups=(
@@ -12,6 +12,7 @@ declare -A groups=(
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
   [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
+  [wayland]="sway grim xwayland foot x11-xserver-utils libwayland-dev libwayland-bin libxkbcommon-dev plasma-wayland-protocols pkgconf"
   [package]="dpkg-dev file binutils desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils"
   [tidy]="clang-tidy"
 )

@@ -15,6 +15,7 @@
 #include "form_window.h"
 #include "popup_menu.h"
 #include "qt_convert.h"
+#include "xwayland_focus.h"
 
 namespace zumetra::qt {
 namespace {
@@ -212,6 +213,7 @@ void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk
     QMenu popup(window);
     popup.setFont(ToQFont(tk::Font{}, true));
     FillMenu(popup, menu);
+    XWaylandMenuFocus keepFocus;
     tk::MenuItem* picked = ItemOf(popup.exec(place));
     // The menu took the release of the button that opened it.
     owner.RaiseMouseUp(ButtonsOf(QGuiApplication::mouseButtons()));

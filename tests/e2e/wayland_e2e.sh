@@ -7,8 +7,9 @@
 # exit saves. It prints the dead zone: the share of the screen where a click on a see-through
 # pixel does not reach the Wayland window below.
 # Usage: tests/e2e/wayland_e2e.sh PATH/TO/zumetra [COMPOSITOR...]
-#   compositors: sway (the default)
-# The input client is tests/wayland_input beside the ruler's build (ZUMETRA_WAYLAND_INPUT).
+#   compositors: sway (the default), kwin (by hand: see the README)
+# The input client and KWin's screenshot tool are tests/wayland_input and tests/kwin_screenshot
+# beside the ruler's build (ZUMETRA_WAYLAND_TOOLS names another folder).
 set -uo pipefail
 
 [[ $# -ge 1 && -x $1 ]] || { echo "usage: $0 PATH/TO/zumetra [COMPOSITOR...]" >&2; exit 2; }
@@ -17,23 +18,26 @@ shift
 compositors=("$@")
 ((${#compositors[@]})) || compositors=(sway)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-input_client=${ZUMETRA_WAYLAND_INPUT:-$(dirname "$binary")/../../tests/wayland_input}
-[[ -x $input_client ]] || {
-    echo "$0: no input client at $input_client (configure the build after scripts/deps.sh wayland)" >&2
-    exit 2
-}
+tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
+for tool in wayland_input kwin_screenshot; do
+    [[ -x $tools/$tool ]] || {
+        echo "$0: no $tools/$tool (configure the build after scripts/deps.sh wayland)" >&2
+        exit 2
+    }
+done
 # shellcheck source=tests/e2e/checks.sh
 source "$repo/tests/e2e/checks.sh"
 # shellcheck source=tests/e2e/ruler_session.sh
 source "$repo/tests/e2e/ruler_session.sh"
 "$repo/scripts/deps.sh" qt e2e wayland
 session_begin
-install -m 755 "$input_client" "$work/wayland_input"
+as_user_dir "$work/home"
+install -m 755 "$tools/wayland_input" "$tools/kwin_screenshot" "$work/"
 
 # The whole run has a time limit of its own: past it the run fails, naming what it waited for.
 waiting_for="the start"
 trap 'echo "FAIL timed out waiting for $waiting_for"; exit 1' USR1
-(sleep "${ZUMETRA_WAYLAND_E2E_LIMIT:-240}" && kill -USR1 $$) 2>/dev/null &
+(sleep "${ZUMETRA_WAYLAND_E2E_LIMIT:-180}" && kill -USR1 $$) 2>/dev/null &
 watchdog=$!
 
 width=1024 height=768
@@ -88,16 +92,67 @@ EOF
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
 
+start_kwin() {
+    # KWin's program carries a file capability, which a container's bounding set may not
+    # hold, so that the kernel refuses to run it: a copy carries none.
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    # KWin lets only the programs whose desktop entries ask for them use its fake input and
+    # its screenshots.
+    local apps="$work/home/.local/share/applications"
+    mkdir -p "$apps"
+    printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' \
+        input "$work/wayland_input" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input >"$apps/input.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' \
+        screenshot "$work/kwin_screenshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2 \
+        >"$apps/screenshot.desktop"
+    chown -R "${user:-root}" "$work/home" 2>/dev/null
+    local bus
+    bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    pids+=("$(sed -n 2p <<<"$bus")")
+    wayland=wayland-kwin
+    "${as_user[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$work/kwin_wayland" \
+        --virtual --xwayland --socket "$wayland" --width "$width" --height "$height" \
+        >"$work/kwin.log" 2>&1 &
+    local kwin=$!
+    pids+=("$kwin")
+    waiting_for="KWin's socket"
+    for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
+    [[ -S $work/runtime/$wayland ]] || { echo "FAIL KWin did not start"; cat "$work/kwin.log"; return 1; }
+    # XWayland's display is the one KWin started it on.
+    waiting_for="KWin's XWayland"
+    local server=
+    for _ in $(seq 100); do
+        server=$(ps -o args= -p "$(descendants "$kwin" | tr '\n' ',' | sed 's/,$//')" 2>/dev/null |
+            awk '$1 ~ /Xwayland$/ {print $2; exit}')
+        [[ -n $server ]] && break
+        sleep 0.1
+    done
+    export DISPLAY=$server
+    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
+}
+descendants() {  # descendants PID: its children, theirs, and so on
+    local child
+    for child in $(pgrep -P "$1"); do
+        echo "$child"
+        descendants "$child"
+    done
+}
+
 sway_msg() { timeout 10 "${as_user[@]}" SWAYSOCK="$sway_ipc" swaymsg "$@"; }
 
 stop_compositor() {
     local i
+    # The logs go with the screenshots, where they are kept.
+    [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && cp "$work"/*.log "$shots/" 2>/dev/null
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         kill "${pids[i]}" 2>/dev/null
         wait "${pids[i]}" 2>/dev/null
     done
     pids=()
-    rm -f "$work/runtime/display"
+    rm -f "$work/runtime/display" "$work/runtime/presses.log"
 }
 
 start_input() {  # the virtual devices, kept for the whole session
@@ -116,9 +171,13 @@ send() {  # send COMMAND...: each a line to the input client, waited for
 click_at() { send "move $1 $2" "click $3"; }
 keys() { for key in "$@"; do send "key $key"; sleep 0.15; done; }
 drag() {  # drag DX DY: a left drag from the grab point, in quick steps
-    send "move $grab_x $grab_y" "down 1"
+    send "move $grab_x $grab_y"
+    sleep 0.1
+    send "down 1"
+    sleep 0.1
     for step in 1 2 3 4 5 6 7 8 9 10; do
         send "move $((grab_x + step * $1 / 10)) $((grab_y + step * $2 / 10))"
+        sleep 0.02
     done
     sleep 0.2
     send "up 1"
@@ -137,7 +196,12 @@ shot() {  # shot NAME: the compositor's screenshot, also as raw RGB for pixel lo
     [[ ${1: -5} == -menu ]] || send "move 0 300"
     sleep 0.3
     last=$1
-    as_wayland grim "$work/runtime/shot.png" && cp "$work/runtime/shot.png" "$shots/$1.png"
+    case $compositor in
+        sway) as_wayland grim "$work/runtime/shot.png" ;;
+        kwin) as_wayland env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+            "$work/kwin_screenshot" "$work/runtime/shot.png" ;;
+    esac
+    cp "$work/runtime/shot.png" "$shots/$1.png"
     convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
 }
 
@@ -156,7 +220,10 @@ menu_geometry() {
         /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 not_a_view() {  # the compositor manages no window of the ruler's
-    ! sway_msg -t get_tree | grep -q '"class": "zumetra"'
+    case $compositor in
+        sway) ! sway_msg -t get_tree | grep -q '"class": "zumetra"' ;;
+        kwin) unmanaged ;;
+    esac
 }
 saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
     grep -q $'^WindowX='$(($1 * 15))$'\r$' "$run/Zumetra.ini" &&
@@ -194,7 +261,8 @@ compositor_checks() {  # compositor_checks NAME
     run="$work/run-$name"
     as_user_dir "$run"
     case $name in
-        sway) start_sway 1 || { failed=$((failed + 1)); return; } ;;
+        sway) desk=0,128,128 && start_sway 1 || { failed=$((failed + 1)); return; } ;;
+        kwin) desk=0,0,0 && start_kwin || { failed=$((failed + 1)); return; } ;;
     esac
     start_input
 
@@ -206,7 +274,7 @@ compositor_checks() {  # compositor_checks NAME
     [[ -n $ruler ]] || { stop_compositor; return; }
     grab_x=$((origin_x + 8)) grab_y=$((origin_y + 5))
     shot "$name-start"
-    check "$name: the ruler shows at its place and size" ruler_shows_at $origin_x $origin_y 0,128,128
+    check "$name: the ruler shows at its place and size" ruler_shows_at $origin_x $origin_y "$desk"
     local geometry
     geometry=$(ruler_geometry)
     check "$name: no window manager takes the ruler over" not_a_view
@@ -214,7 +282,10 @@ compositor_checks() {  # compositor_checks NAME
     check "$name: nothing moves or resizes it" test "$(ruler_geometry)" == "$geometry"
 
     waiting_for="a Wayland window"
-    "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot -o colors.background=c800c8 -o main.font=monospace:size=4 \
+    local fullscreen=()
+    # KWin gives a new window a place and size of its own, sway the whole output.
+    [[ $name == kwin ]] && fullscreen=(--fullscreen)
+    "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot "${fullscreen[@]}" -o colors.background=c800c8 -o main.font=monospace:size=4 \
         sh "$work/presses.sh" "$work/runtime/presses.log" >"$work/foot.log" 2>&1 &
     pids+=($!)
     for _ in $(seq 50); do [[ -e $work/runtime/presses.log ]] && break; sleep 0.1; done
@@ -227,7 +298,7 @@ compositor_checks() {  # compositor_checks NAME
     check "$name: no pixel of the key colour reaches the screen" no_key_colour
     waiting_for="the dead zone's clicks"
     check "$name: the dead zone is measured" dead_zone
-    sway_msg fullscreen enable >/dev/null
+    [[ $name == sway ]] && sway_msg fullscreen enable >/dev/null
     shot "$name-fullscreen"
     check "$name: a fullscreen window stays below the ruler" ruler_shows_at $origin_x $origin_y $other_colour
 
@@ -285,6 +356,7 @@ compositor_checks() {  # compositor_checks NAME
 for compositor in "${compositors[@]}"; do
     compositor_checks "$compositor"
 done
+pkill -P "$watchdog" sleep
 kill "$watchdog" 2>/dev/null
 [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
 checks_summary

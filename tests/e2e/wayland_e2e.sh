@@ -7,7 +7,8 @@
 # exit saves. It prints the dead zone: the share of the screen where a click on a see-through
 # pixel does not reach the Wayland window below.
 # Usage: tests/e2e/wayland_e2e.sh PATH/TO/zumetra [COMPOSITOR...]
-#   compositors: sway (the default), kwin (by hand: see the README)
+#   compositors: sway and sway-1.5 (at output scale 1.5; the default two), kwin (by hand: see
+#   the README)
 # The input client and KWin's screenshot tool are tests/wayland_input and tests/kwin_screenshot
 # beside the ruler's build (ZUMETRA_WAYLAND_TOOLS names another folder).
 set -uo pipefail
@@ -16,7 +17,7 @@ set -uo pipefail
 binary=$(readlink -f "$1")
 shift
 compositors=("$@")
-((${#compositors[@]})) || compositors=(sway)
+((${#compositors[@]})) || compositors=(sway sway-1.5)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
 for tool in wayland_input kwin_screenshot; do
@@ -77,7 +78,7 @@ EOF
         sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
     pids+=($!)
     waiting_for="sway's socket"
-    wayland=wayland-1
+    wayland="wayland-1"
     for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
     [[ -S $work/runtime/$wayland ]] || { echo "FAIL sway did not start"; cat "$work/sway.log"; return 1; }
     sway_ipc=$(ls "$work/runtime"/sway-ipc.*.sock)
@@ -111,7 +112,7 @@ start_kwin() {
     DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
     export DBUS_SESSION_BUS_ADDRESS
     pids+=("$(sed -n 2p <<<"$bus")")
-    wayland=wayland-kwin
+    wayland="wayland-kwin"
     "${as_user[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$work/kwin_wayland" \
         --virtual --xwayland --socket "$wayland" --width "$width" --height "$height" \
         >"$work/kwin.log" 2>&1 &
@@ -249,6 +250,10 @@ dead_zone() {  # clicks on a grid of see-through pixels: the share that the wind
     echo "dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
 }
 
+covers_screen() {
+    [[ $(ruler_geometry) == "0,0 $(x_tool xdpyinfo | awk '/dimensions:/ {print $2}')" ]]
+}
+
 needs_xwayland() {
     local said status
     said=$(cd "$run" && timeout 10 "${as_user[@]}" env -u DISPLAY WAYLAND_DISPLAY="$wayland" "$work/zumetra" 2>&1)
@@ -260,9 +265,15 @@ compositor_checks() {  # compositor_checks NAME
     local name=$1
     run="$work/run-$name"
     as_user_dir "$run"
+    # The desktop's colour: sway paints its own, KWin's virtual screen is black.
+    desk=0,128,128
+    [[ $name == kwin ]] && desk=0,0,0
+    # At scale 1.5 XWayland reports its monitor narrower than its screen: 848 against 853.
+    [[ $name == sway-1.5 ]] && local width=1280 height=720
     case $name in
-        sway) desk=0,128,128 && start_sway 1 || { failed=$((failed + 1)); return; } ;;
-        kwin) desk=0,0,0 && start_kwin || { failed=$((failed + 1)); return; } ;;
+        sway) start_sway 1 || { failed=$((failed + 1)); return; } ;;
+        sway-1.5) start_sway 1.5 || { failed=$((failed + 1)); return; } ;;
+        kwin) start_kwin || { failed=$((failed + 1)); return; } ;;
     esac
     start_input
 
@@ -272,9 +283,14 @@ compositor_checks() {  # compositor_checks NAME
     start_ruler "$run" WAYLAND_DISPLAY="$wayland" DISPLAY="$DISPLAY"
     check "$name: the ruler's window is mapped" test -n "$ruler"
     [[ -n $ruler ]] || { stop_compositor; return; }
+    if [[ $name == sway-1.5 ]]; then
+        check "$name: the ruler covers the whole screen XWayland reports" covers_screen
+        stop_compositor
+        return
+    fi
     grab_x=$((origin_x + 8)) grab_y=$((origin_y + 5))
     shot "$name-start"
-    check "$name: the ruler shows at its place and size" ruler_shows_at $origin_x $origin_y "$desk"
+    check "$name: the ruler shows at its place and size" ruler_shows_at "$origin_x" "$origin_y" "$desk"
     local geometry
     geometry=$(ruler_geometry)
     check "$name: no window manager takes the ruler over" not_a_view

@@ -15,6 +15,7 @@
 #include "form_window.h"
 #include "popup_menu.h"
 #include "qt_convert.h"
+#include "x11_xcb.h"
 #include "xwayland_focus.h"
 
 namespace zumetra::qt {
@@ -35,6 +36,17 @@ QPalette::ColorRole RoleOf(int index) {
 }
 
 constexpr int kLabelSaveDelayMs = 1000;
+
+// The X screen's size as the server gave it at the connection; off X11 none is larger than
+// the screens Qt lists.
+QSize X11ScreenSize() {
+    xcb_connection_t* connection = X11Connection();
+    if (connection == nullptr) {
+        return {};
+    }
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return {root->width_in_pixels, root->height_in_pixels};
+}
 
 float TwipsPerPixelOf(const QScreen& screen) {
     return static_cast<float>(1440.0 / screen.logicalDotsPerInch());
@@ -66,9 +78,10 @@ QtPlatform::~QtPlatform() {
     }
 }
 
+// The primary monitor's, as far as it reaches on the screen.
 tk::PixelSize QtPlatform::ScreenPixels() {
-    QSize size = QGuiApplication::primaryScreen()->geometry().size();
-    return {size.width(), size.height()};
+    model::Monitor primary = Monitors().front();
+    return {primary.width, primary.height};
 }
 
 float QtPlatform::TwipsPerPixel() {
@@ -86,7 +99,9 @@ model::Monitors QtPlatform::Monitors() {
         listed.push_back(
             {area.x(), area.y(), area.width(), area.height(), TwipsPerPixelOf(*screen)});
     }
-    return model::FromPrimaryCorner(std::move(listed), primary);
+    QSize screen = X11ScreenSize();
+    return model::FromPrimaryCorner(
+        model::ReachingScreenEdges(std::move(listed), screen.width(), screen.height()), primary);
 }
 
 void QtPlatform::WatchScreens() {

@@ -82,6 +82,21 @@ Monitors FromPrimaryCorner(Monitors listed, std::size_t primary) {
     return listed;
 }
 
+Monitors ReachingScreenEdges(Monitors listed, int screenWidth, int screenHeight) {
+    constexpr int kModeStep = 8;
+    auto reach = [](int start, int& length, int edge) {
+        int shortBy = edge - (start + length);
+        if (shortBy > 0 && shortBy < kModeStep) {
+            length += shortBy;
+        }
+    };
+    for (Monitor& monitor : listed) {
+        reach(monitor.left, monitor.width, screenWidth);
+        reach(monitor.top, monitor.height, screenHeight);
+    }
+    return listed;
+}
+
 Origin RescaledOrigin(Origin origin, float fromTwipsPerPixel, float toTwipsPerPixel) {
     auto rescaled = [&](float twips) {
         return static_cast<float>(PixelsOf(twips, fromTwipsPerPixel) * toTwipsPerPixel);

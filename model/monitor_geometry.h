@@ -35,6 +35,13 @@ using Monitors = std::vector<Monitor>;
 // index primary, moved first, and every one counted from its top-left corner.
 Monitors FromPrimaryCorner(Monitors listed, std::size_t primary);
 
+// The monitors as a window system lists them, in its own coordinates, each that ends a few
+// pixels short of the screen's right or bottom edge reaching it: XWayland gives its monitors
+// modes a multiple of 8 pixels wide, so that at a fractional scale the screen it reports is up
+// to 7 pixels wider than its monitor, and a ruler covering only the monitor would leave a strip
+// bare and sit off the screen's corner.
+Monitors ReachingScreenEdges(Monitors listed, int screenWidth, int screenHeight);
+
 // A point of the desktop in pixels from the primary monitor's top-left corner. Double, so that
 // any place a settings file can hold converts without overflow, however absurd.
 struct DesktopPoint {

@@ -3,7 +3,7 @@
 # otherwise through sudo when it may be used (without a password, or asking on a terminal).
 # Without either it prints the one command root must run and exits 1.
 # Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy,
-#                                    desktops)
+#                                    desktops, wayland)
 set -euo pipefail
 
 declare -A groups=(
@@ -14,6 +14,7 @@ declare -A groups=(
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
   [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
+  [wayland]="sway grim xwayland foot x11-xserver-utils libwayland-dev libwayland-bin libxkbcommon-dev plasma-wayland-protocols pkgconf"
   [package]="dpkg-dev file binutils binutils-mingw-w64-x86-64 desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils lintian man-db"
   [tidy]="clang-tidy"
 )

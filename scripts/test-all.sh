@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: unit and handler suites, the sanitizer build, the
 # fuzzer of the settings reader, the Linux program end to end (also under the
-# window managers and compositors of the common desktops), the Windows build under Wine, and the
-# Debian package and the Windows zip.
+# window managers and compositors of the common desktops, and through XWayland under a headless
+# sway), the Windows build under Wine, and the Debian package and the Windows zip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-scripts/deps.sh build qt e2e fuzz windows package tidy desktops
+scripts/deps.sh build qt e2e fuzz windows package tidy desktops wayland
 # Every build below fails on a compiler warning.
 export ZUMETRA_WERROR=ON
 
@@ -21,6 +21,7 @@ ctest --test-dir build --output-on-failure
 tests/e2e/linux_e2e.sh build/window/qt/zumetra
 tests/e2e/monitors_e2e.sh build/window/qt/zumetra
 tests/e2e/desktops_e2e.sh build/window/qt/zumetra
+tests/e2e/wayland_e2e.sh build/window/qt/zumetra
 scripts/sanitize.sh
 scripts/fuzz.sh 30
 scripts/test-windows.sh

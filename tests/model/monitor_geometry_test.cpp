@@ -124,6 +124,20 @@ TEST(MonitorGeometryTest, ListedMonitorsCountFromThePrimaryOnesCorner) {
     EXPECT_TRUE(FromPrimaryCorner({}, 0).empty());
 }
 
+TEST(MonitorGeometryTest, AMonitorAFewPixelsShortOfTheScreensEdgeReachesIt) {
+    // XWayland at scale 1.5 on a 1280 x 720 output: a screen of 853 x 480, a monitor 848 wide.
+    EXPECT_EQ(ReachingScreenEdges({{0, 0, 848, 480, 15}}, 853, 480),
+              (Monitors{{0, 0, 853, 480, 15}}));
+    // Two side by side: only the one at the edge, and only by less than a mode's step of 8.
+    EXPECT_EQ(ReachingScreenEdges({{0, 0, 848, 477, 15}, {848, 0, 1016, 768, 10}}, 1871, 768),
+              (Monitors{{0, 0, 848, 477, 15}, {848, 0, 1023, 768, 10}}));
+    EXPECT_EQ(ReachingScreenEdges({{0, 0, 1016, 760, 15}}, 1024, 768),
+              (Monitors{{0, 0, 1016, 760, 15}}));
+    // A monitor reaching past the edge, or at it, stays as it is.
+    EXPECT_EQ(ReachingScreenEdges({{0, 0, 1024, 768, 15}}, 1020, 768),
+              (Monitors{{0, 0, 1024, 768, 15}}));
+}
+
 TEST(MonitorGeometryTest, APointBelongsToTheMonitorItFallsOn) {
     EXPECT_EQ(MonitorAt({0, 0}, kPrimaryOnTheRight), 0u);
     EXPECT_EQ(MonitorAt({-1, 0}, kPrimaryOnTheRight), 1u);

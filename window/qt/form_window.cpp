@@ -15,15 +15,17 @@ namespace {
 // A frameless window is left to itself: a window manager would only get in its way, taking a
 // screen-sized window for a maximised one that must not move, fitting it between panels and
 // stacking panels over it. Such a window places and stacks itself, and has no taskbar entry.
+// It is an ordinary window, not a tool one: wlroots compositors give the keyboard at a click
+// to no XWayland window of the utility type, and the menu's keys would then go elsewhere.
 bool IsUnmanaged(tk::WindowKind kind) {
     return !kind.framed;
 }
 
 Qt::WindowFlags FlagsFor(tk::WindowKind kind) {
-    Qt::WindowFlags flags = kind.inTaskbar ? Qt::Window : Qt::Tool;
     if (IsUnmanaged(kind)) {
-        return flags | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
+        return Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint;
     }
+    Qt::WindowFlags flags = kind.inTaskbar ? Qt::Window : Qt::Tool;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (kind.closeButton) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

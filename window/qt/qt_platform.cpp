@@ -72,7 +72,9 @@ model::Monitors QtPlatform::Monitors() {
         listed.push_back(
             {area.x(), area.y(), area.width(), area.height(), TwipsPerPixelOf(*screen)});
     }
-    return model::FromPrimaryCorner(std::move(listed), primary);
+    QSize screen = CurrentWindowSystem().ScreenSize();
+    return model::FromPrimaryCorner(
+        model::ReachingScreenEdges(std::move(listed), screen.width(), screen.height()), primary);
 }
 
 void QtPlatform::WatchScreens() {
@@ -189,6 +191,7 @@ void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk
     QMenu popup(window);
     popup.setFont(ToQFont(tk::Font{}, true));
     FillMenu(popup, menu);
+    std::unique_ptr<MenuHold> hold = CurrentWindowSystem().HoldMenuOpen();
     tk::MenuItem* picked = ItemOf(popup.exec(place));
     // The menu took the release of the button that opened it.
     owner.RaiseMouseUp(ButtonsOf(QGuiApplication::mouseButtons()));

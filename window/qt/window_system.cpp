@@ -27,6 +27,8 @@ class QtWindowSystem : public WindowSystem {
     std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool) override {
         return std::make_unique<QtWindow>(window);
     }
+    QSize ScreenSize() const override { return {}; }
+    std::unique_ptr<MenuHold> HoldMenuOpen() override { return nullptr; }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegion>
+#include <QSize>
 #include <QWidget>
 #include <memory>
 
@@ -29,6 +30,12 @@ class NativeWindow {
     virtual void Settle() = 0;
 };
 
+// Whatever a window system needs held while a menu is open, for the menu to stay open.
+class MenuHold {
+  public:
+    virtual ~MenuHold() = default;
+};
+
 // The window system beneath Qt: what it lets the forms do, and the native side of each
 // window. One realisation per window system, in a folder of its own (x11/), picked in one
 // place (window_system.cpp).
@@ -37,6 +44,11 @@ class WindowSystem {
     virtual ~WindowSystem() = default;
     virtual tk::Capabilities Supports() const = 0;
     virtual std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged) = 0;
+    // The whole screen as the window system reports it, which may reach a few pixels beyond
+    // the monitors Qt lists; empty where it tells nothing more.
+    virtual QSize ScreenSize() const = 0;
+    // Held for as long as a menu is open; none where nothing is needed.
+    virtual std::unique_ptr<MenuHold> HoldMenuOpen() = 0;
 };
 
 // The window system the program runs on; picked at the first call, once the QApplication

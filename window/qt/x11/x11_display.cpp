@@ -14,12 +14,6 @@
 namespace zumetra::qt {
 namespace {
 
-bool OnWayland() {
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-           (session != nullptr && std::string(session) == "wayland");
-}
-
 QtMessageHandler passOn = nullptr;
 std::mutex heldLock;
 struct HeldMessage {
@@ -67,6 +61,12 @@ QtStartWatch::~QtStartWatch() {
         passOn(message.type, context, message.text);
     }
     held.clear();
+}
+
+bool OnWayland() {
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           (session != nullptr && std::string(session) == "wayland");
 }
 
 void PrepareQtEnvironment() {

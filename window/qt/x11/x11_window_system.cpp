@@ -2,10 +2,13 @@
 
 #include <optional>
 
+#include "x11_display.h"
 #include "x11_shadow.h"
 #include "x11_shape.h"
 #include "x11_stacking.h"
 #include "x11_taskbar.h"
+#include "x11_xcb.h"
+#include "xwayland_focus.h"
 
 namespace zumetra::qt {
 namespace {
@@ -74,6 +77,14 @@ class X11WindowSystem : public WindowSystem {
     tk::Capabilities Supports() const override { return {}; }
     std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged) override {
         return std::make_unique<X11Window>(window, unmanaged);
+    }
+    // As the server gave it at the connection.
+    QSize ScreenSize() const override {
+        const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(X11Connection())).data;
+        return {root->width_in_pixels, root->height_in_pixels};
+    }
+    std::unique_ptr<MenuHold> HoldMenuOpen() override {
+        return OnWayland() ? std::make_unique<XWaylandMenuFocus>() : nullptr;
     }
 };
 

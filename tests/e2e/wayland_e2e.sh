@@ -1,0 +1,378 @@
+#!/usr/bin/env bash
+# The real zumetra through XWayland under a headless Wayland compositor, driven by the
+# compositor's own virtual pointer and keyboard (so its routing and focus decide, as with a
+# real mouse) and looked at in the compositor's screenshots: the ruler maps at its place and
+# size, unmanaged, above a new and a fullscreen Wayland window; it is see-through; a drag is
+# exact; the menu opens at the press, stays open and takes its items by key and by pointer;
+# exit saves. It prints the dead zone: the share of the screen where a click on a see-through
+# pixel does not reach the Wayland window below.
+# Usage: tests/e2e/wayland_e2e.sh PATH/TO/zumetra [COMPOSITOR...]
+#   compositors: sway and sway-1.5 (at output scale 1.5; the default two), kwin (by hand: see
+#   the README)
+# The input client and KWin's screenshot tool are tests/wayland_input and tests/kwin_screenshot
+# beside the ruler's build (ZUMETRA_WAYLAND_TOOLS names another folder).
+set -uo pipefail
+
+[[ $# -ge 1 && -x $1 ]] || { echo "usage: $0 PATH/TO/zumetra [COMPOSITOR...]" >&2; exit 2; }
+binary=$(readlink -f "$1")
+shift
+compositors=("$@")
+((${#compositors[@]})) || compositors=(sway sway-1.5)
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
+for tool in wayland_input kwin_screenshot; do
+    [[ -x $tools/$tool ]] || {
+        echo "$0: no $tools/$tool (configure the build after scripts/deps.sh wayland)" >&2
+        exit 2
+    }
+done
+# shellcheck source=tests/e2e/checks.sh
+source "$repo/tests/e2e/checks.sh"
+# shellcheck source=tests/e2e/ruler_session.sh
+source "$repo/tests/e2e/ruler_session.sh"
+"$repo/scripts/deps.sh" qt e2e wayland
+session_begin
+as_user_dir "$work/home"
+install -m 755 "$tools/wayland_input" "$tools/kwin_screenshot" "$work/"
+
+# The whole run has a time limit of its own: past it the run fails, naming what it waited for.
+waiting_for="the start"
+trap 'echo "FAIL timed out waiting for $waiting_for"; exit 1' USR1
+(sleep "${ZUMETRA_WAYLAND_E2E_LIMIT:-180}" && kill -USR1 $$) 2>/dev/null &
+watchdog=$!
+
+width=1024 height=768
+# Geometry at 96 DPI: 15 twips a pixel; the origin 700 twips in from the right and bottom.
+px() { echo $((($1 * 2 + 15) / 30)); }
+origin_x=$(px $((width * 15 - 700)))
+origin_y=$(px $((height * 15 - 700)))
+tick_x=$(px $((width * 15 - 700 - 750)))     # Line1(10), a long tick
+far_y=$(px $((height * 15 - 700 - 6000)))    # Line1(101), the vertical scale's far end
+orange=255,128,0
+other_colour=200,0,200
+
+# A Wayland terminal as the window below, reporting every press it gets in pixels.
+cat >"$work/presses.sh" <<'EOF'
+#!/bin/sh
+stty -icanon -echo min 1
+printf '\033[?1000h\033[?1006h\033[?1016h'
+exec cat >"$1"
+EOF
+chmod 755 "$work/presses.sh"
+
+as_wayland() {  # as_wayland COMMAND...: as the ruler's user, a client of the compositor
+    timeout 20 "${as_user[@]}" WAYLAND_DISPLAY="$wayland" DISPLAY="$DISPLAY" "$@"
+}
+# The X tools only look: every input comes from the compositor's virtual devices.
+x_tool() { timeout 10 "$@"; }
+
+start_sway() {  # start_sway SCALE
+    cat >"$work/sway.config" <<EOF
+xwayland force
+output HEADLESS-1 resolution ${width}x${height} position 0 0 scale $1 bg #008080 solid_color
+default_border none
+focus_follows_mouse no
+EOF
+    chmod 644 "$work/sway.config"
+    "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+    pids+=($!)
+    waiting_for="sway's socket"
+    wayland="wayland-1"
+    for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
+    [[ -S $work/runtime/$wayland ]] || { echo "FAIL sway did not start"; cat "$work/sway.log"; return 1; }
+    sway_ipc=$(ls "$work/runtime"/sway-ipc.*.sock)
+    # XWayland's display is the one sway gives its children.
+    waiting_for="XWayland's display"
+    sway_msg exec "echo \$DISPLAY >$work/runtime/display" >/dev/null
+    for _ in $(seq 50); do [[ -s $work/runtime/display ]] && break; sleep 0.1; done
+    DISPLAY=$(cat "$work/runtime/display" 2>/dev/null)
+    export DISPLAY
+    # The X tools run as root, whom XWayland lets in only when its user says so.
+    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
+}
+
+start_kwin() {
+    # KWin's program carries a file capability, which a container's bounding set may not
+    # hold, so that the kernel refuses to run it: a copy carries none.
+    cp /usr/bin/kwin_wayland "$work/kwin_wayland"
+    # KWin lets only the programs whose desktop entries ask for them use its fake input and
+    # its screenshots.
+    local apps="$work/home/.local/share/applications"
+    mkdir -p "$apps"
+    printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' \
+        input "$work/wayland_input" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input >"$apps/input.desktop"
+    printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' \
+        screenshot "$work/kwin_screenshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2 \
+        >"$apps/screenshot.desktop"
+    chown -R "${user:-root}" "$work/home" 2>/dev/null
+    local bus
+    bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    pids+=("$(sed -n 2p <<<"$bus")")
+    wayland="wayland-kwin"
+    "${as_user[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$work/kwin_wayland" \
+        --virtual --xwayland --socket "$wayland" --width "$width" --height "$height" \
+        >"$work/kwin.log" 2>&1 &
+    local kwin=$!
+    pids+=("$kwin")
+    waiting_for="KWin's socket"
+    for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
+    [[ -S $work/runtime/$wayland ]] || { echo "FAIL KWin did not start"; cat "$work/kwin.log"; return 1; }
+    # XWayland's display is the one KWin started it on.
+    waiting_for="KWin's XWayland"
+    local server=
+    for _ in $(seq 100); do
+        server=$(ps -o args= -p "$(descendants "$kwin" | tr '\n' ',' | sed 's/,$//')" 2>/dev/null |
+            awk '$1 ~ /Xwayland$/ {print $2; exit}')
+        [[ -n $server ]] && break
+        sleep 0.1
+    done
+    export DISPLAY=$server
+    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
+}
+descendants() {  # descendants PID: its children, theirs, and so on
+    local child
+    for child in $(pgrep -P "$1"); do
+        echo "$child"
+        descendants "$child"
+    done
+}
+
+sway_msg() { timeout 10 "${as_user[@]}" SWAYSOCK="$sway_ipc" swaymsg "$@"; }
+
+stop_compositor() {
+    local i
+    # The logs go with the screenshots, where they are kept.
+    [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && cp "$work"/*.log "$shots/" 2>/dev/null
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null
+        wait "${pids[i]}" 2>/dev/null
+    done
+    pids=()
+    rm -f "$work/runtime/display" "$work/runtime/presses.log"
+}
+
+start_input() {  # the virtual devices, kept for the whole session
+    waiting_for="the input client"
+    coproc input { "${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$work/wayland_input" "$width" "$height" 2>&1; }
+    pids+=("$input_PID")
+}
+send() {  # send COMMAND...: each a line to the input client, waited for
+    local answer
+    for command in "$@"; do
+        echo "$command" >&"${input[1]}" || return 1
+        read -r -t 5 answer <&"${input[0]}" || { echo "no answer from the input client to: $command"; return 1; }
+        [[ $answer == ok ]] || { echo "input client: $answer"; return 1; }
+    done
+}
+click_at() { send "move $1 $2" "click $3"; }
+keys() { for key in "$@"; do send "key $key"; sleep 0.15; done; }
+drag() {  # drag DX DY: a left drag from the grab point, in quick steps
+    send "move $grab_x $grab_y"
+    sleep 0.1
+    send "down 1"
+    sleep 0.1
+    for step in 1 2 3 4 5 6 7 8 9 10; do
+        send "move $((grab_x + step * $1 / 10)) $((grab_y + step * $2 / 10))"
+        sleep 0.02
+    done
+    sleep 0.2
+    send "up 1"
+    grab_x=$((grab_x + $1)) grab_y=$((grab_y + $2))
+}
+menu() {  # menu X Y KEYS...: right press on the ruler, then keys in the context menu
+    click_at "$1" "$2" 3
+    sleep 0.4
+    shift 2
+    keys "$@"
+    sleep 0.3
+}
+
+shot() {  # shot NAME: the compositor's screenshot, also as raw RGB for pixel look-ups
+    # The compositor draws the pointer into the picture: it waits on the left edge.
+    [[ ${1: -5} == -menu ]] || send "move 0 300"
+    sleep 0.3
+    last=$1
+    case $compositor in
+        sway) as_wayland grim "$work/runtime/shot.png" ;;
+        kwin) as_wayland env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+            "$work/kwin_screenshot" "$work/runtime/shot.png" ;;
+    esac
+    cp "$work/runtime/shot.png" "$shots/$1.png"
+    convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
+}
+
+ruler_shows_at() {  # ruler_shows_at X Y: the square's corner there, both scales' ends
+    local x=$1 y=$2
+    pixels_are $((x + 10)) $((y + 5)) $orange $((x - 1)) $((y + 5)) "$3" $((x + 10)) $((y - 1)) "$3" \
+        $((tick_x + x - origin_x)) $((y + 19)) 0,0,0 $((x + 5)) $((far_y + y - origin_y)) 0,0,0
+}
+menu_open() {  # a window of the ruler's besides its own is mapped
+    x_tool xdotool search --onlyvisible --class zumetra 2>/dev/null | grep -vqxF "$ruler"
+}
+menu_geometry() {
+    local popup
+    popup=$(x_tool xdotool search --onlyvisible --class zumetra 2>/dev/null | grep -vxF "$ruler" | head -1)
+    [[ -n $popup ]] && x_tool xwininfo -id "$popup" | awk '/Absolute upper-left X/ {x = $4}
+        /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+not_a_view() {  # the compositor manages no window of the ruler's
+    case $compositor in
+        sway) ! sway_msg -t get_tree | grep -q '"class": "zumetra"' ;;
+        kwin) unmanaged ;;
+    esac
+}
+saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
+    grep -q $'^WindowX='$(($1 * 15))$'\r$' "$run/Zumetra.ini" &&
+        grep -q $'^WindowY='$(($2 * 15))$'\r$' "$run/Zumetra.ini"
+}
+saved_thickness() { grep -q $'^bdSize='"$1"$'\r$' "$run/Zumetra.ini"; }
+
+presses() { grep -o $'\e\\[<0;[0-9]*;[0-9]*M' "$work/runtime/presses.log" 2>/dev/null | wc -l; }
+dead_zone() {  # clicks on a grid of see-through pixels: the share that the window below misses
+    local step=64 tried=0 missed=0 x y before
+    for ((y = step / 2; y < height; y += step)); do
+        for ((x = step / 2; x < width; x += step)); do
+            [[ $(pixel "$x" "$y") == "$other_colour" ]] || continue
+            before=$(presses)
+            click_at "$x" "$y" 1
+            tried=$((tried + 1))
+            for _ in 1 2 3 4 5; do [[ $(presses) -gt $before ]] && break; sleep 0.02; done
+            [[ $(presses) -gt $before ]] || missed=$((missed + 1))
+        done
+    done
+    ((tried)) || { echo "dead zone: no see-through point over the window below"; return 1; }
+    dead_zone_percent=$((missed * 100 / tried))
+    echo "dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
+}
+
+covers_screen() {
+    [[ $(ruler_geometry) == "0,0 $(x_tool xdpyinfo | awk '/dimensions:/ {print $2}')" ]]
+}
+
+needs_xwayland() {
+    local said status
+    said=$(cd "$run" && timeout 10 "${as_user[@]}" env -u DISPLAY WAYLAND_DISPLAY="$wayland" "$work/zumetra" 2>&1)
+    status=$?
+    [[ $status -eq 1 && $said == *XWayland* ]]
+}
+
+compositor_checks() {  # compositor_checks NAME
+    local name=$1
+    run="$work/run-$name"
+    as_user_dir "$run"
+    # The desktop's colour: sway paints its own, KWin's virtual screen is black.
+    desk=0,128,128
+    [[ $name == kwin ]] && desk=0,0,0
+    # At scale 1.5 XWayland reports its monitor narrower than its screen: 848 against 853.
+    [[ $name == sway-1.5 ]] && local width=1280 height=720
+    case $name in
+        sway) start_sway 1 || { failed=$((failed + 1)); return; } ;;
+        sway-1.5) start_sway 1.5 || { failed=$((failed + 1)); return; } ;;
+        kwin) start_kwin || { failed=$((failed + 1)); return; } ;;
+    esac
+    start_input
+
+    check "$name: with no DISPLAY the ruler says it needs XWayland and ends with 1" needs_xwayland
+
+    waiting_for="the ruler's window"
+    start_ruler "$run" WAYLAND_DISPLAY="$wayland" DISPLAY="$DISPLAY"
+    check "$name: the ruler's window is mapped" test -n "$ruler"
+    [[ -n $ruler ]] || { stop_compositor; return; }
+    if [[ $name == sway-1.5 ]]; then
+        check "$name: the ruler covers the whole screen XWayland reports" covers_screen
+        stop_compositor
+        return
+    fi
+    grab_x=$((origin_x + 8)) grab_y=$((origin_y + 5))
+    shot "$name-start"
+    check "$name: the ruler shows at its place and size" ruler_shows_at "$origin_x" "$origin_y" "$desk"
+    local geometry
+    geometry=$(ruler_geometry)
+    check "$name: no window manager takes the ruler over" not_a_view
+    sleep 1
+    check "$name: nothing moves or resizes it" test "$(ruler_geometry)" == "$geometry"
+
+    waiting_for="a Wayland window"
+    local fullscreen=()
+    # KWin gives a new window a place and size of its own, sway the whole output.
+    [[ $name == kwin ]] && fullscreen=(--fullscreen)
+    "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot "${fullscreen[@]}" -o colors.background=c800c8 -o main.font=monospace:size=4 \
+        sh "$work/presses.sh" "$work/runtime/presses.log" >"$work/foot.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do [[ -e $work/runtime/presses.log ]] && break; sleep 0.1; done
+    sleep 0.5
+    shot "$name-other"
+    check "$name: a new Wayland window opens below the ruler" \
+        ruler_shows_at $origin_x $origin_y $other_colour
+    check "$name: the ruler is see-through" pixels_are 300 300 $other_colour \
+        $((origin_x - 3)) $((origin_y - 3)) $other_colour
+    check "$name: no pixel of the key colour reaches the screen" no_key_colour
+    waiting_for="the dead zone's clicks"
+    check "$name: the dead zone is measured" dead_zone
+    [[ $name == sway ]] && sway_msg fullscreen enable >/dev/null
+    shot "$name-fullscreen"
+    check "$name: a fullscreen window stays below the ruler" ruler_shows_at $origin_x $origin_y $other_colour
+
+    waiting_for="the menu"
+    click_at "$grab_x" "$grab_y" 3
+    sleep 0.5
+    check "$name: a right press opens the menu and it stays open" menu_open
+    read -r menu_x menu_y menu_w menu_h <<<"$(menu_geometry)"
+    check "$name: the menu opens at the press" \
+        test "${menu_x:-0}" -le "$grab_x" -a "${menu_y:-0}" -le "$grab_y"
+    keys Escape
+    sleep 0.3
+    check "$name: Escape closes it" not menu_open
+
+    waiting_for="the drag"
+    drag -100 -50
+    shot "$name-dragged"
+    check "$name: a drag moves the ruler exactly with the pointer" \
+        ruler_shows_at $((origin_x - 100)) $((origin_y - 50)) $other_colour
+    # The press that ended the drag is the one that gives the ruler the keyboard.
+    keys Left
+    sleep 0.3
+    shot "$name-nudged"
+    if ruler_shows_at $((origin_x - 101)) $((origin_y - 50)) $other_colour; then
+        echo "keyboard after a press: Left moves the ruler a pixel"
+        grab_x=$((grab_x - 1))
+    else
+        echo "keyboard after a press: none (the compositor's X window manager keeps the X focus)"
+    fi
+
+    local dx=$((grab_x - origin_x - 8))
+    menu "$grab_x" "$grab_y" s Down Down Return
+    shot "$name-thick"
+    check "$name: thickness 3 picked by its keys" \
+        pixels_are $((tick_x + dx - 1)) $((origin_y - 40)) 0,0,0 $((tick_x + dx + 1)) $((origin_y - 40)) 0,0,0
+
+    # 終了 by the pointer: the menu's last item.
+    waiting_for="the exit"
+    click_at "$grab_x" "$grab_y" 3
+    sleep 0.5
+    read -r menu_x menu_y menu_w menu_h <<<"$(menu_geometry)"
+    [[ -n ${menu_h:-} ]] && click_at $((menu_x + menu_w / 2)) $((menu_y + menu_h - 8)) 1
+    check "$name: 終了 picked by the pointer ends the program with status 0" ended_with 0
+    check "$name: exit saves the place it was moved to" saved_place "$dx" -50
+    check "$name: ...and the thickness" saved_thickness 3
+    waiting_for="the window below"
+    local before
+    before=$(presses)
+    click_at 300 300 1
+    sleep 0.3
+    check "$name: with the ruler gone a click reaches the window below" test "$(presses)" -gt "$before"
+    stop_compositor
+}
+
+for compositor in "${compositors[@]}"; do
+    compositor_checks "$compositor"
+done
+pkill -P "$watchdog" sleep
+kill "$watchdog" 2>/dev/null
+[[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
+checks_summary

@@ -328,7 +328,10 @@ void FormWindow::InvalidateChanges() {
     if (covered != covered_) {
         covered_ = covered;
         controls_->MoveOrigin({covered.left, covered.top});
-        Place();
+        // A dialog's frame is wrapped around its whole client area, which never changes here.
+        if (!IsDialog()) {
+            Place();
+        }
     }
     InvalidateRect(window_, nullptr, FALSE);
 }

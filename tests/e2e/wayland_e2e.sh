@@ -7,7 +7,8 @@
 # exit saves. It prints the dead zone: the share of the screen where a click on a see-through
 # pixel does not reach the Wayland window below.
 # Usage: tests/e2e/wayland_e2e.sh PATH/TO/zumetra [COMPOSITOR...]
-#   compositors: sway and sway-1.5 (at output scale 1.5; the default two), kwin (by hand: see
+#   compositors: sway and sway-1.5 (at output scale 1.5, after sway, whose window it compares
+#   with; the default two), kwin (by hand: see
 #   the README)
 # The input client and KWin's screenshot tool are tests/wayland_input and tests/kwin_screenshot
 # beside the ruler's build (ZUMETRA_WAYLAND_TOOLS names another folder).
@@ -169,10 +170,15 @@ send() {  # send COMMAND...: each a line to the input client, waited for
         [[ $answer == ok ]] || { echo "input client: $answer"; return 1; }
     done
 }
-click_at() { send "move $1 $2" "click $3"; }
+# A pointer that jumps off XWayland's windows onto a Wayland one leaves XWayland the relative
+# motion of that jump, which it applies at the next pointer frame on its windows: a press right
+# after a jump back would land that far away. A hand's last step onto the spot is small, and
+# the motion of it takes the old jump up.
+point_at() { send "move $(($1 - 1)) $2" "move $1 $2"; }
+click_at() { point_at "$1" "$2" && send "click $3"; }
 keys() { for key in "$@"; do send "key $key"; sleep 0.15; done; }
 drag() {  # drag DX DY: a left drag from the grab point, in quick steps
-    send "move $grab_x $grab_y"
+    point_at "$grab_x" "$grab_y"
     sleep 0.1
     send "down 1"
     sleep 0.1
@@ -250,8 +256,24 @@ dead_zone() {  # clicks on a grid of see-through pixels: the share that the wind
     echo "dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
 }
 
-covers_screen() {
-    [[ $(ruler_geometry) == "0,0 $(x_tool xdpyinfo | awk '/dimensions:/ {print $2}')" ]]
+# The ruler's window is the box of what it draws: where it lies from the origin square, and its
+# size, as the scale 1 run measured them.
+from_origin=
+measure_from_origin() {
+    local corner size
+    read -r corner size <<<"$(ruler_geometry)"
+    from_origin="$((origin_x - ${corner%,*})) $((origin_y - ${corner#*,})) $size"
+}
+at_screen_corner() {  # the origin square 700 twips in from the X screen's right and bottom edges
+    [[ -n $from_origin ]] || { echo "no scale 1 run measured the window around the ruler" >&2; return 1; }
+    local screen dx dy size wanted
+    screen=$(x_tool xdpyinfo | awk '/dimensions:/ {print $2}')
+    read -r dx dy size <<<"$from_origin"
+    wanted="$(($(px $((${screen%x*} * 15 - 700))) - dx)),$(($(px $((${screen#*x} * 15 - 700))) - dy)) $size"
+    [[ $(ruler_geometry) == "$wanted" ]] || {
+        echo "window at $(ruler_geometry), wanted $wanted on the $screen screen" >&2
+        return 1
+    }
 }
 
 needs_xwayland() {
@@ -284,13 +306,14 @@ compositor_checks() {  # compositor_checks NAME
     check "$name: the ruler's window is mapped" test -n "$ruler"
     [[ -n $ruler ]] || { stop_compositor; return; }
     if [[ $name == sway-1.5 ]]; then
-        check "$name: the ruler covers the whole screen XWayland reports" covers_screen
+        check "$name: the ruler sits at the corner of the screen XWayland reports" at_screen_corner
         stop_compositor
         return
     fi
     grab_x=$((origin_x + 8)) grab_y=$((origin_y + 5))
     shot "$name-start"
     check "$name: the ruler shows at its place and size" ruler_shows_at "$origin_x" "$origin_y" "$desk"
+    measure_from_origin
     local geometry
     geometry=$(ruler_geometry)
     check "$name: no window manager takes the ruler over" not_a_view

@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -22,6 +24,13 @@ void KeepOffProcessor(std::thread& thread, int cpu) {
         CPU_CLR(cpu, &others);
         pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
     }
+}
+
+// At the main thread's priority, the reader would keep the processor it shares, now and then,
+// with the main thread or the X server that answers it while the application connects, and the
+// window would map later by as much. It has time to spare: it ends well before it is waited for.
+void YieldToMainThread() {
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
 
 // Calls back at the first sign of a user about to open a menu or a dialog.
@@ -50,6 +59,7 @@ class OnFirstInput : public QObject {
 
 FontReader::FontReader()
     : thread_([this] {
+          YieldToMainThread();
           config_ = FcInitLoadConfigAndFonts();
           if (config_ != nullptr) {
               defaultFace_ = DirectFace::Find(tk::Font{}, config_);

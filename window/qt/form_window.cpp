@@ -130,10 +130,10 @@ void FormWindow::SyncNow() {
 
 QRect FormWindow::Covered() const {
     tk::PixelRect window = form_.WindowPixels();
-    QRect whole(0, 0, window.width, window.height);
-    // What lies beyond the form was never shown: a tick that runs past its edge stays cut.
-    QRect box = shape_.boundingRect() & whole;
-    return box.isEmpty() ? whole : box;
+    QRect drawn = shape_.boundingRect();
+    tk::PixelRect box = tk::CoveredBox({drawn.x(), drawn.y(), drawn.width(), drawn.height()},
+                                       {0, 0, window.width, window.height});
+    return {box.left, box.top, box.width, box.height};
 }
 
 QPoint FormWindow::ClientOrigin() const {

@@ -79,7 +79,6 @@ class FormWindow : public QDialog {
     bool syncPending_ = false;
     bool movePending_ = false;
     QRegion shape_;
-    // Where the program's other windows lie over it: not shown.
 };
 
 // Button and key state as the form's events take them.

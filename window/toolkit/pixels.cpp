@@ -30,6 +30,11 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
     return {left, top, right - left, bottom - top};
 }
 
+PixelRect CoveredBox(const PixelRect& drawn, const PixelRect& form) {
+    PixelRect box = Intersection(drawn, form);
+    return box.IsEmpty() ? form : box;
+}
+
 PixelRect Pixels::Of(const Line& line) const {
     int x1 = FromTwips(line.X1), y1 = FromTwips(line.Y1);
     int x2 = FromTwips(line.X2), y2 = FromTwips(line.Y2);

@@ -29,6 +29,10 @@ struct PixelRect {
 PixelRect Union(const PixelRect& a, const PixelRect& b);
 // The pixels both hold; empty when they hold none together.
 PixelRect Intersection(const PixelRect& a, const PixelRect& b);
+// What a keyed form's native window covers of the form: the box around what it draws, cut to
+// the form, as a tick that runs past the form's edge was never shown; the whole form while it
+// draws nothing.
+PixelRect CoveredBox(const PixelRect& drawn, const PixelRect& form);
 
 // Both platforms paint, mask and hit-test from these rectangles, so what is seen and what
 // is clickable agree to the pixel.

@@ -350,10 +350,8 @@ tk::PixelRect FormWindow::CoveredBy(const tk::PaintList& list) const {
     if (!IsKeyed()) {
         return whole;
     }
-    // What lies beyond the form was never shown: a tick that runs past its edge stays cut.
-    tk::PixelRect box = tk::Intersection(
+    return tk::CoveredBox(
         tk::Union(tk::UnkeyedBounds(list, *form_.ColorKey()), controls_->Bounds()), whole);
-    return box.IsEmpty() ? whole : box;
 }
 
 POINT FormWindow::ClientOrigin() const {

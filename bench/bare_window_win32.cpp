@@ -3,17 +3,21 @@
 // the window is never shown: the program only keeps Wine's desktop process alive between
 // measured runs. With /drag X Y W H SX SY the window has that place and size, shows a
 // 20 x 20 black square at SX, SY in it and moves as a left-drag takes it, as the ruler does: the
-// pointer's travel since the press added to the window's place at the press.
+// pointer's travel since the press added to the window's place at the press. With
+// /outline FILE after those, it paints the rectangles in FILE (as drag_driver --shape writes
+// them: the size, then a rectangle a line) instead of the square: Wine makes the colour key
+// the window's X shape, so its shape is then that of the window the file was taken from.
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
+#include <vector>
 
 namespace {
 
 constexpr COLORREF kKey = RGB(125, 125, 125);
 
-bool dragMode = false;
-RECT square{};
+std::vector<RECT> shown;
 POINT pressed{};
 RECT pressedWindow{};
 
@@ -29,8 +33,8 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         HBRUSH key = CreateSolidBrush(kKey);
         FillRect(dc, &paint.rcPaint, key);
         DeleteObject(key);
-        if (dragMode) {
-            FillRect(dc, &square, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        for (const RECT& rect : shown) {
+            FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         }
         EndPaint(window, &paint);
         return 0;
@@ -59,6 +63,22 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+std::vector<RECT> OutlineIn(const wchar_t* path) {
+    std::vector<RECT> outline;
+    std::FILE* file = _wfopen(path, L"r");
+    if (file == nullptr) {
+        return outline;
+    }
+    int x = 0, y = 0, width = 0, height = 0;
+    if (std::fscanf(file, "%d %d", &width, &height) == 2) {
+        while (std::fscanf(file, "%d %d %d %d", &x, &y, &width, &height) == 4) {
+            outline.push_back({x, y, x + width, y + height});
+        }
+    }
+    std::fclose(file);
+    return outline;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
@@ -71,15 +91,16 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     RegisterClassExW(&windowClass);
     int place[4] = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (const wchar_t* drag = std::wcsstr(commandLine, L"/drag"); drag != nullptr) {
-        dragMode = true;
         wchar_t* next = const_cast<wchar_t*>(drag + 5);
         for (int& value : place) {
             value = static_cast<int>(std::wcstol(next, &next, 10));
         }
-        square.left = static_cast<int>(std::wcstol(next, &next, 10));
-        square.top = static_cast<int>(std::wcstol(next, &next, 10));
-        square.right = square.left + 20;
-        square.bottom = square.top + 20;
+        int squareX = static_cast<int>(std::wcstol(next, &next, 10));
+        int squareY = static_cast<int>(std::wcstol(next, &next, 10));
+        shown = {{squareX, squareY, squareX + 20, squareY + 20}};
+        if (const wchar_t* file = std::wcsstr(next, L"/outline "); file != nullptr) {
+            shown = OutlineIn(file + 9);
+        }
     }
     HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"BareWindow",
                                   L"Bare", WS_POPUP, place[0], place[1], place[2], place[3],

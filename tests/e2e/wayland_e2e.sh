@@ -277,14 +277,14 @@ at_screen_corner() {  # the origin square 700 twips in from the X screen's right
 }
 
 # The keyboard after a press on the ruler, and back to a window clicked after it.
-nudged() {  # nudged NAME: Left moves the ruler a pixel, seen in the shot NAME
+nudged() {  # nudged NAME BACKGROUND: Left moves the ruler a pixel, seen in the shot NAME
     keys Left
     sleep 0.2
     shot "$1"
     ruler_shows_at $((grab_x - 9)) $((grab_y - 5)) "$2" || return 1
     grab_x=$((grab_x - 1))
 }
-stays() {  # stays NAME: Left leaves the ruler where it is
+stays() {  # stays NAME BACKGROUND: Left leaves the ruler where it is
     keys Left
     sleep 0.2
     shot "$1"
@@ -328,6 +328,14 @@ keyboard_checks() {  # keyboard_checks NAME
     check "$name: ...Shift+F10 opens the menu" menu_by_key shift+F10
     check "$name: ...and so does the menu key" menu_by_key Menu
     check "$name: ...and the keys stay with it once the menu is closed" nudged "$name-after-menu" $other_colour
+    # sway 1.7 takes the Wayland window focused before the press for focused still, and a
+    # click on it leaves the keyboard on the ruler's surface: X sees nothing of that click.
+    press_other 32 32
+    if typed "$foot_keys" a a; then
+        echo "keyboard: a click back on the Wayland window focused before the press gives it the keys"
+    else
+        echo "keyboard: a click back on the Wayland window focused before the press leaves the keys with the ruler"
+    fi
 
     # A second Wayland window, which the compositor focuses as it opens; the first one
     # is clicked after a press on the ruler.

@@ -329,6 +329,18 @@ labels_shot qt-font-dpi-120 QT_FONT_DPI=120
 check "a change of QT_FONT_DPI shows at the next start" not same_area plain 0 0 $width $height
 check "QT_FONT_DPI=120 draws the ruler as Xft.dpi 120 does" same_area xft-dpi-120 0 0 $width $height
 
+# --- A Wayland session showing the program on a plain X server (nested, or across ssh): the
+# window manager gives the focus there, so a press takes no hold of the keyboard. ---
+keyboard_grabbed=$(built_helper keyboard_grabbed $(pkg-config --cflags --libs xcb))
+run6="$work/run6"
+as_user_dir "$run6"
+start_ruler "$run6" WAYLAND_DISPLAY=wayland-0
+xdotool mousemove "$grab_x" "$grab_y" click 1
+sleep 0.3
+check "in a Wayland session on a plain X server a press grabs no keyboard" not "$keyboard_grabbed"
+kill "$ruler_pid"
+wait "$ruler_pid" 2>/dev/null
+
 # --- No X display: one line saying what is missing, a plain failure, no abort. ---
 no_display() {  # no_display EXPECTED-TEXT ENVIRONMENT...
     local expected=$1 status=0

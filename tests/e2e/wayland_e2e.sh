@@ -276,6 +276,101 @@ at_screen_corner() {  # the origin square 700 twips in from the X screen's right
     }
 }
 
+# The keyboard after a press on the ruler, and back to a window clicked after it.
+nudged() {  # nudged NAME BACKGROUND: Left moves the ruler a pixel, seen in the shot NAME
+    keys Left
+    sleep 0.2
+    shot "$1"
+    ruler_shows_at $((grab_x - 9)) $((grab_y - 5)) "$2" || return 1
+    grab_x=$((grab_x - 1))
+}
+stays() {  # stays NAME BACKGROUND: Left leaves the ruler where it is
+    keys Left
+    sleep 0.2
+    shot "$1"
+    ruler_shows_at $((grab_x - 8)) $((grab_y - 5)) "$2"
+}
+typed() {  # typed FILE KEY TEXT: KEY reaches the window that logs into FILE what it gets
+    local before
+    before=$(grep -o -- "$3" "$1" | wc -l)
+    keys "$2"
+    for _ in 1 2 3 4 5 6 7 8 9 10; do [[ $(grep -o -- "$3" "$1" | wc -l) -gt $before ]] && return; sleep 0.05; done
+    return 1
+}
+menu_by_key() {  # menu_by_key KEY: opens the menu, which Escape closes again
+    keys "$1"
+    sleep 0.3
+    menu_open || return 1
+    keys Escape
+    sleep 0.3
+    not menu_open
+}
+wayland_window() {  # wayland_window LOG: a Wayland terminal that logs into LOG what it gets
+    "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot -o colors.background=c800c8 -o main.font=monospace:size=4 \
+        sh "$work/presses.sh" "$1" >>"$work/foot.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do [[ -e $1 ]] && break; sleep 0.1; done
+    sleep 0.5
+}
+# A left click, and the time the program takes to grab the keys or let them go.
+press_ruler() { click_at "$grab_x" "$grab_y" 1 && sleep 0.3; }
+press_other() { click_at "$1" "$2" 1 && sleep 0.3; }
+keyboard_checks() {  # keyboard_checks NAME
+    local name=$1
+    if [[ $name != sway* ]]; then
+        nudged "$name-nudged" $other_colour && echo "keyboard after a press: Left moves the ruler a pixel" ||
+            echo "keyboard after a press: none"
+        return
+    fi
+    local foot_keys="$work/runtime/presses.log" other_keys="$work/runtime/other.log" xev_keys="$work/xev.log"
+    # The press that ended the drag gives the ruler the keyboard, taken from a Wayland window.
+    check "$name: after a press Left moves the ruler a pixel" nudged "$name-nudged" $other_colour
+    check "$name: ...Shift+F10 opens the menu" menu_by_key shift+F10
+    check "$name: ...and so does the menu key" menu_by_key Menu
+    check "$name: ...and the keys stay with it once the menu is closed" nudged "$name-after-menu" $other_colour
+    # sway 1.7 takes the Wayland window focused before the press for focused still, and a
+    # click on it leaves the keyboard on the ruler's surface: X sees nothing of that click.
+    press_other 32 32
+    if typed "$foot_keys" a a; then
+        echo "keyboard: a click back on the Wayland window focused before the press gives it the keys"
+    else
+        echo "keyboard: a click back on the Wayland window focused before the press leaves the keys with the ruler"
+    fi
+
+    # A second Wayland window, which the compositor focuses as it opens; the first one
+    # is clicked after a press on the ruler.
+    waiting_for="a second Wayland window"
+    sway_msg fullscreen disable >/dev/null
+    wayland_window "$other_keys"
+    press_ruler
+    check "$name: after a press from a second Wayland window the ruler has the keys" nudged "$name-second" $other_colour
+    press_other 32 32
+    check "$name: a click on a Wayland window gives it the keyboard" typed "$foot_keys" a a
+    check "$name: ...and the ruler no longer takes the keys" stays "$name-foot-keys" $other_colour
+
+    # An X11 window between them (the ruler lies over the second), which logs the keys it gets.
+    waiting_for="an X11 window"
+    "${as_user[@]}" DISPLAY="$DISPLAY" xev -event keyboard >"$xev_keys" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do sway_msg -t get_tree | grep -q '"name": "Event Tester"' && break; sleep 0.1; done
+    sleep 0.3
+    # From a Wayland window, so that no X window has the focus; the compositor's own command
+    # then gives the X11 window the focus, with no press on X.
+    press_other 32 32
+    press_ruler
+    check "$name: after a press from a Wayland window with an X11 one beside, the ruler has the keys" \
+        nudged "$name-xev-1" $other_colour
+    sway_msg '[title="Event Tester"] focus' >/dev/null
+    check "$name: an X11 window the compositor focuses gets the keyboard" typed "$xev_keys" b 'keysym 0x62, b'
+    # From the X11 window, which keeps the X focus: the press on it is all there is to see.
+    press_ruler
+    check "$name: after a press from an X11 window the ruler has the keys" nudged "$name-xev-2" $other_colour
+    check "$name: ...which the X11 window does not get" not grep -q 'keysym 0xff51, Left' "$xev_keys"
+    press_other 500 100
+    check "$name: a click back on that X11 window gives it the keyboard again" typed "$xev_keys" c 'keysym 0x63, c'
+    check "$name: ...and the ruler no longer takes the keys" stays "$name-xev-keys" $other_colour
+}
+
 needs_xwayland() {
     local said status
     said=$(cd "$run" && timeout 10 "${as_user[@]}" env -u DISPLAY WAYLAND_DISPLAY="$wayland" "$work/zumetra" 2>&1)
@@ -357,16 +452,7 @@ compositor_checks() {  # compositor_checks NAME
     shot "$name-dragged"
     check "$name: a drag moves the ruler exactly with the pointer" \
         ruler_shows_at $((origin_x - 100)) $((origin_y - 50)) $other_colour
-    # The press that ended the drag is the one that gives the ruler the keyboard.
-    keys Left
-    sleep 0.3
-    shot "$name-nudged"
-    if ruler_shows_at $((origin_x - 101)) $((origin_y - 50)) $other_colour; then
-        echo "keyboard after a press: Left moves the ruler a pixel"
-        grab_x=$((grab_x - 1))
-    else
-        echo "keyboard after a press: none (the compositor's X window manager keeps the X focus)"
-    fi
+    keyboard_checks "$name"
 
     local dx=$((grab_x - origin_x - 8))
     menu "$grab_x" "$grab_y" s Down Down Return

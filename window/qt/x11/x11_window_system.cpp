@@ -1,5 +1,6 @@
 #include "x11_window_system.h"
 
+#include <QCoreApplication>
 #include <optional>
 
 #include "x11_display.h"
@@ -9,16 +10,20 @@
 #include "x11_taskbar.h"
 #include "x11_xcb.h"
 #include "xwayland_focus.h"
+#include "xwayland_keys.h"
 
 namespace zumetra::qt {
 namespace {
 
 class X11Window : public NativeWindow {
   public:
-    X11Window(QWidget& window, bool unmanaged) : window_(window) {
+    X11Window(QWidget& window, bool unmanaged, XWaylandKeys* keys) : window_(window) {
         if (unmanaged) {
             noShadow_.emplace();
             mover_.emplace(window);
+            if (keys != nullptr) {
+                keys->Follow(window);
+            }
         }
     }
 
@@ -76,7 +81,7 @@ class X11WindowSystem : public WindowSystem {
   public:
     tk::Capabilities Supports() const override { return {}; }
     std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged) override {
-        return std::make_unique<X11Window>(window, unmanaged);
+        return std::make_unique<X11Window>(window, unmanaged, keys_);
     }
     // As the server gave it at the connection.
     QSize ScreenSize() const override {
@@ -84,8 +89,11 @@ class X11WindowSystem : public WindowSystem {
         return {root->width_in_pixels, root->height_in_pixels};
     }
     std::unique_ptr<MenuHold> HoldMenuOpen() override {
-        return OnWayland() ? std::make_unique<XWaylandMenuFocus>() : nullptr;
+        return keys_ != nullptr ? std::make_unique<XWaylandMenuFocus>(*keys_) : nullptr;
     }
+
+  private:
+    XWaylandKeys* keys_ = OnWayland() ? new XWaylandKeys(QCoreApplication::instance()) : nullptr;
 };
 
 }  // namespace

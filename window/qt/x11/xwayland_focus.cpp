@@ -6,12 +6,14 @@
 
 namespace zumetra::qt {
 
-XWaylandMenuFocus::XWaylandMenuFocus() {
+XWaylandMenuFocus::XWaylandMenuFocus(XWaylandKeys& keys) : keys_(keys) {
     QCoreApplication::instance()->installNativeEventFilter(this);
+    keys_.MenuOpens();
 }
 
 XWaylandMenuFocus::~XWaylandMenuFocus() {
     QCoreApplication::instance()->removeNativeEventFilter(this);
+    keys_.MenuCloses();
 }
 
 bool XWaylandMenuFocus::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

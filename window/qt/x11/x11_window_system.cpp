@@ -86,6 +86,10 @@ class X11WindowSystem : public WindowSystem {
     std::unique_ptr<MenuHold> HoldMenuOpen() override {
         return OnWayland() ? std::make_unique<XWaylandMenuFocus>() : nullptr;
     }
+    // Not through XWayland: KWin then activates no window, so that XWayland loses the keyboard
+    // of the X11 window that had it and no window has one (its menus' keys too), and sway moves
+    // the X focus back at once.
+    bool FocusesUnmanaged() const override { return !OnWayland(); }
 };
 
 }  // namespace

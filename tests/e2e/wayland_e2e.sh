@@ -310,6 +310,31 @@ at_screen_corner() {  # the origin square 700 twips in from the X screen's right
     }
 }
 
+x11_keys_reach_menu() {  # a managed X11 window KWin activated keeps XWayland's keyboard
+    "${as_user[@]}" DISPLAY="$DISPLAY" xev -geometry 200x100+20+20 >/dev/null 2>&1 &
+    pids+=($!)
+    local window="" x y w h
+    for _ in $(seq 50); do
+        window=$(x_tool xdotool search --onlyvisible --name '^Event Tester$' 2>/dev/null | head -1)
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || { echo "no X11 window mapped" >&2; return 1; }
+    read -r x y w h <<<"$(x_tool xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4}
+        /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')"
+    click_at $((x + w / 2)) $((y + h / 2)) 1
+    sleep 0.3
+    click_at "$grab_x" "$grab_y" 3
+    sleep 0.5
+    menu_open || return 1
+    keys Escape
+    sleep 0.3
+    menu_open || return 0
+    click_at $((origin_x - 200)) $((origin_y - 200)) 1
+    sleep 0.3
+    return 1
+}
+
 needs_xwayland() {
     local said status
     said=$(cd "$run" && timeout 10 "${as_user[@]}" env -u DISPLAY WAYLAND_DISPLAY="$wayland" "$work/zumetra" 2>&1)
@@ -382,15 +407,14 @@ compositor_checks() {  # compositor_checks NAME
     if [[ $name != kwin ]]; then
         check "$name: Escape closes it" not menu_open
     elif menu_open; then
-        # KWin gives its keyboard only to the window it has activated, never to a window it does
-        # not manage, and it activates none while the X focus is on one (the ruler's, from the
-        # press): XWayland has no keyboard then.
-        echo "$name: keys in the menu: none (Escape leaves it open; KWin gives XWayland no keyboard)"
+        # KWin gives its keyboard only to the window it has activated, never to one it does not
+        # manage: here the Wayland window below keeps it.
+        echo "$name: keys in the menu while a Wayland window is active: none (Escape leaves it open)"
         click_at $((origin_x - 200)) $((origin_y - 200)) 1
         sleep 0.3
         check "$name: a press beside the menu closes it" not menu_open
     else
-        echo "$name: keys in the menu: Escape closes it"
+        echo "$name: keys in the menu while a Wayland window is active: Escape closes it"
     fi
 
     waiting_for="the drag"
@@ -407,7 +431,7 @@ compositor_checks() {  # compositor_checks NAME
         grab_x=$((grab_x - 1))
     else
         local why="the compositor's X window manager keeps the X focus"
-        [[ $name == kwin ]] && why="KWin gives XWayland no keyboard while the X focus is on a window it does not manage"
+        [[ $name == kwin ]] && why="KWin gives its keyboard to no window it does not manage"
         echo "$name: keyboard after a press: none ($why)"
     fi
 
@@ -422,6 +446,8 @@ compositor_checks() {  # compositor_checks NAME
     shot "$name-thick"
     check "$name: thickness 3 picked by $picked_by" \
         pixels_are $((tick_x + dx - 1)) $((origin_y - 40)) 0,0,0 $((tick_x + dx + 1)) $((origin_y - 40)) 0,0,0
+
+    [[ $name == kwin ]] && check "$name: with an X11 window active, Escape closes the menu" x11_keys_reach_menu
 
     # 終了 by the pointer: the menu's last item.
     waiting_for="the exit"

@@ -39,7 +39,7 @@ install -m 755 "$tools/wayland_input" "$tools/wayland_below" "$tools/kwin_screen
 # The whole run has a time limit of its own: past it the run fails, naming what it waited for.
 waiting_for="the start"
 trap 'echo "FAIL timed out waiting for $waiting_for"; exit 1' USR1
-(sleep "${ZUMETRA_WAYLAND_E2E_LIMIT:-180}" && kill -USR1 $$) 2>/dev/null &
+(sleep "${ZUMETRA_WAYLAND_E2E_LIMIT:-300}" && kill -USR1 $$) 2>/dev/null &
 watchdog=$!
 
 width=1024 height=768

@@ -7,21 +7,21 @@
 # exit saves. It prints the dead zone: the share of the screen where a click on a see-through
 # pixel does not reach the Wayland window below.
 # Usage: tests/e2e/wayland_e2e.sh PATH/TO/zumetra [COMPOSITOR...]
-#   compositors: sway and sway-1.5 (at output scale 1.5, after sway, whose window it compares
-#   with; the default two), kwin (by hand: see
-#   the README)
-# The input client and KWin's screenshot tool are tests/wayland_input and tests/kwin_screenshot
-# beside the ruler's build (ZUMETRA_WAYLAND_TOOLS names another folder).
+#   compositors: sway, sway-1.5 (at output scale 1.5, after sway, whose window it compares
+#   with) and kwin (kwin_wayland --virtual); the default is all three
+# The input client, the window below for KWin and KWin's screenshot tool are tests/wayland_input,
+# tests/wayland_below and tests/kwin_screenshot beside the ruler's build (ZUMETRA_WAYLAND_TOOLS
+# names another folder).
 set -uo pipefail
 
 [[ $# -ge 1 && -x $1 ]] || { echo "usage: $0 PATH/TO/zumetra [COMPOSITOR...]" >&2; exit 2; }
 binary=$(readlink -f "$1")
 shift
 compositors=("$@")
-((${#compositors[@]})) || compositors=(sway sway-1.5)
+((${#compositors[@]})) || compositors=(sway sway-1.5 kwin)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
-for tool in wayland_input kwin_screenshot; do
+for tool in wayland_input wayland_below kwin_screenshot; do
     [[ -x $tools/$tool ]] || {
         echo "$0: no $tools/$tool (configure the build after scripts/deps.sh wayland)" >&2
         exit 2
@@ -34,12 +34,12 @@ source "$repo/tests/e2e/ruler_session.sh"
 "$repo/scripts/deps.sh" qt e2e wayland
 session_begin
 as_user_dir "$work/home"
-install -m 755 "$tools/wayland_input" "$tools/kwin_screenshot" "$work/"
+install -m 755 "$tools/wayland_input" "$tools/wayland_below" "$tools/kwin_screenshot" "$work/"
 
 # The whole run has a time limit of its own: past it the run fails, naming what it waited for.
 waiting_for="the start"
 trap 'echo "FAIL timed out waiting for $waiting_for"; exit 1' USR1
-(sleep "${ZUMETRA_WAYLAND_E2E_LIMIT:-180}" && kill -USR1 $$) 2>/dev/null &
+(sleep "${ZUMETRA_WAYLAND_E2E_LIMIT:-300}" && kill -USR1 $$) 2>/dev/null &
 watchdog=$!
 
 width=1024 height=768
@@ -52,7 +52,7 @@ far_y=$(px $((height * 15 - 700 - 6000)))    # Line1(101), the vertical scale's 
 orange=255,128,0
 other_colour=200,0,200
 
-# A Wayland terminal as the window below, reporting every press it gets in pixels.
+# Under sway a Wayland terminal is the window below, reporting every press it gets in pixels.
 cat >"$work/presses.sh" <<'EOF'
 #!/bin/sh
 stty -icanon -echo min 1
@@ -95,8 +95,9 @@ EOF
 }
 
 start_kwin() {
-    # KWin's program carries a file capability, which a container's bounding set may not
-    # hold, so that the kernel refuses to run it: a copy carries none.
+    # KWin's program carries a file capability (cap_sys_resource), which a container's bounding
+    # set may not hold, so that the kernel refuses to run it: a copy carries none, and KWin
+    # needs none of it on a virtual output.
     cp /usr/bin/kwin_wayland "$work/kwin_wayland"
     # KWin lets only the programs whose desktop entries ask for them use its fake input and
     # its screenshots.
@@ -220,11 +221,28 @@ ruler_shows_at() {  # ruler_shows_at X Y: the square's corner there, both scales
 menu_open() {  # a window of the ruler's besides its own is mapped
     x_tool xdotool search --onlyvisible --class zumetra 2>/dev/null | grep -vqxF "$ruler"
 }
-menu_geometry() {
+popups() {  # "X Y W H" of each open menu window of the ruler's
     local popup
-    popup=$(x_tool xdotool search --onlyvisible --class zumetra 2>/dev/null | grep -vxF "$ruler" | head -1)
-    [[ -n $popup ]] && x_tool xwininfo -id "$popup" | awk '/Absolute upper-left X/ {x = $4}
-        /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+    for popup in $(x_tool xdotool search --onlyvisible --class zumetra 2>/dev/null | grep -vxF "$ruler"); do
+        x_tool xwininfo -id "$popup" | awk '/Absolute upper-left X/ {x = $4}
+            /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+    done
+}
+menu_geometry() { popups | head -1; }
+pick_row() {  # pick_row "X Y W H" ROW ROWS: a left click in the middle of that row of a menu
+    local x y w h
+    read -r x y w h <<<"$1"
+    [[ -n ${h:-} ]] && click_at $((x + w / 2)) $((y + h * (2 * $2 - 1) / (2 * $3))) 1
+}
+thickness_3_by_pointer() {  # 線の太さ, the second of the menu's five items, then its third
+    local main
+    click_at "$grab_x" "$grab_y" 3
+    sleep 0.5
+    main=$(menu_geometry)
+    pick_row "$main" 2 5
+    sleep 0.4
+    pick_row "$(popups | grep -vxF "$main" | head -1)" 3 5
+    sleep 0.3
 }
 not_a_view() {  # the compositor manages no window of the ruler's
     case $compositor in
@@ -238,7 +256,23 @@ saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
 }
 saved_thickness() { grep -q $'^bdSize='"$1"$'\r$' "$run/Zumetra.ini"; }
 
-presses() { grep -o $'\e\\[<0;[0-9]*;[0-9]*M' "$work/runtime/presses.log" 2>/dev/null | wc -l; }
+start_below() {  # the Wayland window below the ruler, logging every press it gets
+    case $compositor in
+        sway)
+            press_line=$'\e\\[<0;[0-9]*;[0-9]*M'
+            "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot -o colors.background=c800c8 -o main.font=monospace:size=4 \
+                sh "$work/presses.sh" "$work/runtime/presses.log" >"$work/foot.log" 2>&1 &
+            ;;
+        kwin)
+            # foot dies of a division by zero on KWin's virtual output: a plain window of our own.
+            press_line='^press [0-9]* [0-9]*$'
+            "${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$work/wayland_below" c800c8 \
+                >"$work/runtime/presses.log" 2>"$work/below.log" &
+            ;;
+    esac
+    pids+=($!)
+}
+presses() { grep -o "$press_line" "$work/runtime/presses.log" 2>/dev/null | wc -l; }
 dead_zone() {  # clicks on a grid of see-through pixels: the share that the window below misses
     local step=64 tried=0 missed=0 x y before
     for ((y = step / 2; y < height; y += step)); do
@@ -253,7 +287,7 @@ dead_zone() {  # clicks on a grid of see-through pixels: the share that the wind
     done
     ((tried)) || { echo "dead zone: no see-through point over the window below"; return 1; }
     dead_zone_percent=$((missed * 100 / tried))
-    echo "dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
+    echo "$compositor: dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
 }
 
 # The ruler's window is the box of what it draws: where it lies from the origin square, and its
@@ -318,8 +352,8 @@ press_other() { click_at "$1" "$2" 1 && sleep 0.3; }
 keyboard_checks() {  # keyboard_checks NAME
     local name=$1
     if [[ $name != sway* ]]; then
-        nudged "$name-nudged" $other_colour && echo "keyboard after a press: Left moves the ruler a pixel" ||
-            echo "keyboard after a press: none"
+        nudged "$name-nudged" $other_colour && echo "$name: keyboard after a press: Left moves the ruler a pixel" ||
+            echo "$name: keyboard after a press: none (KWin gives its keyboard to no window it does not manage)"
         return
     fi
     local foot_keys="$work/runtime/presses.log" other_keys="$work/runtime/other.log" xev_keys="$work/xev.log"
@@ -371,6 +405,31 @@ keyboard_checks() {  # keyboard_checks NAME
     check "$name: ...and the ruler no longer takes the keys" stays "$name-xev-keys" $other_colour
 }
 
+x11_keys_reach_menu() {  # a managed X11 window KWin activated keeps XWayland's keyboard
+    "${as_user[@]}" DISPLAY="$DISPLAY" xev -geometry 200x100+20+20 >/dev/null 2>&1 &
+    pids+=($!)
+    local window="" x y w h
+    for _ in $(seq 50); do
+        window=$(x_tool xdotool search --onlyvisible --name '^Event Tester$' 2>/dev/null | head -1)
+        [[ -n $window ]] && break
+        sleep 0.1
+    done
+    [[ -n $window ]] || { echo "no X11 window mapped" >&2; return 1; }
+    read -r x y w h <<<"$(x_tool xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4}
+        /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')"
+    click_at $((x + w / 2)) $((y + h / 2)) 1
+    sleep 0.3
+    click_at "$grab_x" "$grab_y" 3
+    sleep 0.5
+    menu_open || return 1
+    keys Escape
+    sleep 0.3
+    menu_open || return 0
+    click_at $((origin_x - 200)) $((origin_y - 200)) 1
+    sleep 0.3
+    return 1
+}
+
 needs_xwayland() {
     local said status
     said=$(cd "$run" && timeout 10 "${as_user[@]}" env -u DISPLAY WAYLAND_DISPLAY="$wayland" "$work/zumetra" 2>&1)
@@ -416,12 +475,7 @@ compositor_checks() {  # compositor_checks NAME
     check "$name: nothing moves or resizes it" test "$(ruler_geometry)" == "$geometry"
 
     waiting_for="a Wayland window"
-    local fullscreen=()
-    # KWin gives a new window a place and size of its own, sway the whole output.
-    [[ $name == kwin ]] && fullscreen=(--fullscreen)
-    "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot "${fullscreen[@]}" -o colors.background=c800c8 -o main.font=monospace:size=4 \
-        sh "$work/presses.sh" "$work/runtime/presses.log" >"$work/foot.log" 2>&1 &
-    pids+=($!)
+    start_below
     for _ in $(seq 50); do [[ -e $work/runtime/presses.log ]] && break; sleep 0.1; done
     sleep 0.5
     shot "$name-other"
@@ -445,7 +499,18 @@ compositor_checks() {  # compositor_checks NAME
         test "${menu_x:-0}" -le "$grab_x" -a "${menu_y:-0}" -le "$grab_y"
     keys Escape
     sleep 0.3
-    check "$name: Escape closes it" not menu_open
+    if [[ $name != kwin ]]; then
+        check "$name: Escape closes it" not menu_open
+    elif menu_open; then
+        # KWin gives its keyboard only to the window it has activated, never to one it does not
+        # manage: here the Wayland window below keeps it.
+        echo "$name: keys in the menu while a Wayland window is active: none (Escape leaves it open)"
+        click_at $((origin_x - 200)) $((origin_y - 200)) 1
+        sleep 0.3
+        check "$name: a press beside the menu closes it" not menu_open
+    else
+        echo "$name: keys in the menu while a Wayland window is active: Escape closes it"
+    fi
 
     waiting_for="the drag"
     drag -100 -50
@@ -455,10 +520,18 @@ compositor_checks() {  # compositor_checks NAME
     keyboard_checks "$name"
 
     local dx=$((grab_x - origin_x - 8))
-    menu "$grab_x" "$grab_y" s Down Down Return
+    local picked_by="its keys"
+    if [[ $name == kwin ]]; then
+        picked_by="the pointer"
+        thickness_3_by_pointer
+    else
+        menu "$grab_x" "$grab_y" s Down Down Return
+    fi
     shot "$name-thick"
-    check "$name: thickness 3 picked by its keys" \
+    check "$name: thickness 3 picked by $picked_by" \
         pixels_are $((tick_x + dx - 1)) $((origin_y - 40)) 0,0,0 $((tick_x + dx + 1)) $((origin_y - 40)) 0,0,0
+
+    [[ $name == kwin ]] && check "$name: with an X11 window active, Escape closes the menu" x11_keys_reach_menu
 
     # 終了 by the pointer: the menu's last item.
     waiting_for="the exit"

@@ -241,8 +241,12 @@ void QtPlatform::KeepOnTop(tk::Form& form) {
     }
 }
 
-// Also for a window no window manager looks after, which Qt then focuses itself.
+// Also for a window no window manager looks after, which Qt then focuses itself, where the
+// window system lets it.
 void QtPlatform::TakeFocus(tk::Form& form) {
+    if (!form.WindowKind().framed && !CurrentWindowSystem().FocusesUnmanaged()) {
+        return;
+    }
     if (FormWindow* window = WindowOf(form)) {
         window->activateWindow();
         window->setFocus(Qt::MouseFocusReason);

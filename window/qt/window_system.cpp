@@ -29,6 +29,7 @@ class QtWindowSystem : public WindowSystem {
     }
     QSize ScreenSize() const override { return {}; }
     std::unique_ptr<MenuHold> HoldMenuOpen() override { return nullptr; }
+    bool FocusesUnmanaged() const override { return true; }
 };
 
 }  // namespace

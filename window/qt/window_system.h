@@ -49,6 +49,8 @@ class WindowSystem {
     virtual QSize ScreenSize() const = 0;
     // Held for as long as a menu is open; none where nothing is needed.
     virtual std::unique_ptr<MenuHold> HoldMenuOpen() = 0;
+    // Whether the program may put the keyboard focus on a window no window manager manages.
+    virtual bool FocusesUnmanaged() const = 0;
 };
 
 // The window system the program runs on; picked at the first call, once the QApplication

@@ -91,6 +91,10 @@ class X11WindowSystem : public WindowSystem {
     std::unique_ptr<MenuHold> HoldMenuOpen() override {
         return keys_ != nullptr ? std::make_unique<XWaylandMenuFocus>(*keys_) : nullptr;
     }
+    // Not through XWayland: KWin then activates no window, so that XWayland loses the keyboard
+    // of the X11 window that had it and no window has one (its menus' keys too), and sway moves
+    // the X focus back at once.
+    bool FocusesUnmanaged() const override { return !OnWayland(); }
 
   private:
     XWaylandKeys* keys_ = OnWayland() ? new XWaylandKeys(QCoreApplication::instance()) : nullptr;

@@ -8,20 +8,20 @@
 # pixel does not reach the Wayland window below.
 # Usage: tests/e2e/wayland_e2e.sh PATH/TO/zumetra [COMPOSITOR...]
 #   compositors: sway and sway-1.5 (at output scale 1.5, after sway, whose window it compares
-#   with; the default two), kwin (by hand: see
-#   the README)
-# The input client and KWin's screenshot tool are tests/wayland_input and tests/kwin_screenshot
-# beside the ruler's build (ZUMETRA_WAYLAND_TOOLS names another folder).
+#   with), gnome (gnome-shell --headless; the default three), kwin (by hand: see the README)
+# The input client and the screenshot tools of KWin and GNOME Shell are tests/wayland_input,
+# tests/kwin_screenshot and tests/gnome_screenshot beside the ruler's build
+# (ZUMETRA_WAYLAND_TOOLS names another folder).
 set -uo pipefail
 
 [[ $# -ge 1 && -x $1 ]] || { echo "usage: $0 PATH/TO/zumetra [COMPOSITOR...]" >&2; exit 2; }
 binary=$(readlink -f "$1")
 shift
 compositors=("$@")
-((${#compositors[@]})) || compositors=(sway sway-1.5)
+((${#compositors[@]})) || compositors=(sway sway-1.5 gnome)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
-for tool in wayland_input kwin_screenshot; do
+for tool in wayland_input kwin_screenshot gnome_screenshot; do
     [[ -x $tools/$tool ]] || {
         echo "$0: no $tools/$tool (configure the build after scripts/deps.sh wayland)" >&2
         exit 2
@@ -34,7 +34,7 @@ source "$repo/tests/e2e/ruler_session.sh"
 "$repo/scripts/deps.sh" qt e2e wayland
 session_begin
 as_user_dir "$work/home"
-install -m 755 "$tools/wayland_input" "$tools/kwin_screenshot" "$work/"
+install -m 755 "$tools/wayland_input" "$tools/kwin_screenshot" "$tools/gnome_screenshot" "$work/"
 
 # The whole run has a time limit of its own: past it the run fails, naming what it waited for.
 waiting_for="the start"
@@ -135,6 +135,54 @@ start_kwin() {
     for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
+start_gnome() {
+    # Its own settings: a plain desktop of the colour sway paints, and no banners over it.
+    local settings="$work/home/.config/glib-2.0/settings"
+    mkdir -p "$settings"
+    printf '%s\n' '[org/gnome/desktop/background]' "picture-uri=''" "picture-uri-dark=''" \
+        "primary-color='#008080'" "color-shading-type='solid'" \
+        '[org/gnome/desktop/notifications]' 'show-banners=false' >"$settings/keyfile"
+    chown -R "${user:-root}" "$work/home" 2>/dev/null
+    # A session bus of its own, and a stand-in for the system bus, where the shell's calls to
+    # logind and the like fail at once instead of stopping it.
+    local bus system
+    bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    system=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    pids+=("$(sed -n 2p <<<"$bus")" "$(sed -n 2p <<<"$system")")
+    wayland="wayland-gnome"
+    "${as_user[@]}" DBUS_SYSTEM_BUS_ADDRESS="$(sed -n 1p <<<"$system")" GSETTINGS_BACKEND=keyfile \
+        gnome-shell --headless --wayland --virtual-monitor "${width}x$height" \
+        --wayland-display "$wayland" >"$work/gnome-shell.log" 2>&1 &
+    pids+=($!)
+    waiting_for="GNOME Shell's XWayland"
+    local server=
+    for _ in $(seq 150); do
+        server=$(sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$work/gnome-shell.log")
+        [[ -n $server && -S $work/runtime/$wayland ]] && break
+        sleep 0.1
+    done
+    [[ -n $server ]] || { echo "FAIL GNOME Shell did not start"; cat "$work/gnome-shell.log"; return 1; }
+    export DISPLAY=$server
+    XAUTHORITY=$(ls "$work"/runtime/.mutter-Xwaylandauth.*)
+    export XAUTHORITY
+    # It starts in the overview, which it leaves once it is up.
+    waiting_for="GNOME Shell's overview"
+    for _ in $(seq 100); do
+        gnome_shell_property OverviewActive 2>/dev/null | grep -q true && break
+        sleep 0.1
+    done
+    gnome_shell_property OverviewActive '<false>' >/dev/null
+    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
+}
+gnome_shell_property() {  # gnome_shell_property NAME [VALUE]: reads it, or sets it to VALUE
+    local call=(Get org.gnome.Shell "$1")
+    [[ $# -eq 2 ]] && call=(Set org.gnome.Shell "$1" "$2")
+    as_wayland gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell \
+        -m "org.freedesktop.DBus.Properties.${call[0]}" "${call[@]:1}"
+}
 descendants() {  # descendants PID: its children, theirs, and so on
     local child
     for child in $(pgrep -P "$1"); do
@@ -155,6 +203,7 @@ stop_compositor() {
     done
     pids=()
     rm -f "$work/runtime/display" "$work/runtime/presses.log"
+    unset XAUTHORITY
 }
 
 start_input() {  # the virtual devices, kept for the whole session
@@ -207,6 +256,10 @@ shot() {  # shot NAME: the compositor's screenshot, also as raw RGB for pixel lo
         sway) as_wayland grim "$work/runtime/shot.png" ;;
         kwin) as_wayland env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
             "$work/kwin_screenshot" "$work/runtime/shot.png" ;;
+        gnome)
+            rm -f "$work/runtime/shot.png"
+            as_wayland "$work/gnome_screenshot" "$work/runtime/shot.png"
+            ;;
     esac
     cp "$work/runtime/shot.png" "$shots/$1.png"
     convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
@@ -229,7 +282,7 @@ menu_geometry() {
 not_a_view() {  # the compositor manages no window of the ruler's
     case $compositor in
         sway) ! sway_msg -t get_tree | grep -q '"class": "zumetra"' ;;
-        kwin) unmanaged ;;
+        kwin | gnome) unmanaged ;;
     esac
 }
 saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
@@ -254,6 +307,25 @@ dead_zone() {  # clicks on a grid of see-through pixels: the share that the wind
     ((tried)) || { echo "dead zone: no see-through point over the window below"; return 1; }
     dead_zone_percent=$((missed * 100 / tried))
     echo "dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
+}
+
+keys_with_a_wayland_focus() {  # where the keys go from the menu opened over a focused Wayland window
+    local before
+    before=$(grep -c $'\e$' "$work/runtime/presses.log")
+    click_at "$grab_x" "$grab_y" 3
+    sleep 0.5
+    keys Escape
+    sleep 0.3
+    if ! menu_open; then
+        echo "keys in the menu while a Wayland window has the focus: they reach the menu"
+    elif [[ $(grep -c $'\e$' "$work/runtime/presses.log") -gt $before ]]; then
+        echo "keys in the menu while a Wayland window has the focus: none, they go to that window"
+    else
+        echo "keys in the menu while a Wayland window has the focus: none, and not to that window"
+    fi
+    # A press on the ruler outside the menu closes it.
+    menu_open && click_at "$grab_x" "$grab_y" 1
+    sleep 0.3
 }
 
 # The ruler's window is the box of what it draws: where it lies from the origin square, and its
@@ -296,6 +368,7 @@ compositor_checks() {  # compositor_checks NAME
         sway) start_sway 1 || { failed=$((failed + 1)); return; } ;;
         sway-1.5) start_sway 1.5 || { failed=$((failed + 1)); return; } ;;
         kwin) start_kwin || { failed=$((failed + 1)); return; } ;;
+        gnome) start_gnome || { failed=$((failed + 1)); return; } ;;
     esac
     start_input
 
@@ -322,11 +395,12 @@ compositor_checks() {  # compositor_checks NAME
 
     waiting_for="a Wayland window"
     local fullscreen=()
-    # KWin gives a new window a place and size of its own, sway the whole output.
-    [[ $name == kwin ]] && fullscreen=(--fullscreen)
+    # KWin and GNOME Shell give a new window a place and size of their own, sway the whole output.
+    [[ $name == kwin || $name == gnome ]] && fullscreen=(--fullscreen)
     "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot "${fullscreen[@]}" -o colors.background=c800c8 -o main.font=monospace:size=4 \
         sh "$work/presses.sh" "$work/runtime/presses.log" >"$work/foot.log" 2>&1 &
-    pids+=($!)
+    foot=$!
+    pids+=("$foot")
     for _ in $(seq 50); do [[ -e $work/runtime/presses.log ]] && break; sleep 0.1; done
     sleep 0.5
     shot "$name-other"
@@ -340,6 +414,15 @@ compositor_checks() {  # compositor_checks NAME
     [[ $name == sway ]] && sway_msg fullscreen enable >/dev/null
     shot "$name-fullscreen"
     check "$name: a fullscreen window stays below the ruler" ruler_shows_at $origin_x $origin_y $other_colour
+    local below=$other_colour
+    if [[ $name == gnome ]]; then
+        waiting_for="the menu"
+        keys_with_a_wayland_focus
+        # The rest takes the keys that reach the ruler with no window focused.
+        kill "$foot"
+        wait "$foot" 2>/dev/null
+        below=$desk
+    fi
 
     waiting_for="the menu"
     click_at "$grab_x" "$grab_y" 3
@@ -356,12 +439,12 @@ compositor_checks() {  # compositor_checks NAME
     drag -100 -50
     shot "$name-dragged"
     check "$name: a drag moves the ruler exactly with the pointer" \
-        ruler_shows_at $((origin_x - 100)) $((origin_y - 50)) $other_colour
+        ruler_shows_at $((origin_x - 100)) $((origin_y - 50)) $below
     # The press that ended the drag is the one that gives the ruler the keyboard.
     keys Left
     sleep 0.3
     shot "$name-nudged"
-    if ruler_shows_at $((origin_x - 101)) $((origin_y - 50)) $other_colour; then
+    if ruler_shows_at $((origin_x - 101)) $((origin_y - 50)) $below; then
         echo "keyboard after a press: Left moves the ruler a pixel"
         grab_x=$((grab_x - 1))
     else
@@ -383,6 +466,8 @@ compositor_checks() {  # compositor_checks NAME
     check "$name: 終了 picked by the pointer ends the program with status 0" ended_with 0
     check "$name: exit saves the place it was moved to" saved_place "$dx" -50
     check "$name: ...and the thickness" saved_thickness 3
+    # Under GNOME Shell the window below has gone for the keyboard's checks.
+    [[ $name == gnome ]] && { stop_compositor; return; }
     waiting_for="the window below"
     local before
     before=$(presses)

@@ -309,16 +309,19 @@ dead_zone() {  # clicks on a grid of see-through pixels: the share that the wind
     echo "dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
 }
 
+escapes() {  # the Escape keys the window below got, apart from its mouse reports
+    sed 's/\x1b\[<[0-9;]*[Mm]//g' "$work/runtime/presses.log" | tr -cd '\033' | wc -c
+}
 keys_with_a_wayland_focus() {  # where the keys go from the menu opened over a focused Wayland window
     local before
-    before=$(grep -c $'\e$' "$work/runtime/presses.log")
+    before=$(escapes)
     click_at "$grab_x" "$grab_y" 3
     sleep 0.5
     keys Escape
     sleep 0.3
     if ! menu_open; then
         echo "keys in the menu while a Wayland window has the focus: they reach the menu"
-    elif [[ $(grep -c $'\e$' "$work/runtime/presses.log") -gt $before ]]; then
+    elif [[ $(escapes) -gt $before ]]; then
         echo "keys in the menu while a Wayland window has the focus: none, they go to that window"
     else
         echo "keys in the menu while a Wayland window has the focus: none, and not to that window"

@@ -8,7 +8,8 @@
 //   down B, up B    button B pressed or let go (1 left, 2 middle, 3 right)
 //   click B         both
 //   key KEY...      each KEY typed, as xkb names them, with "+" for modifiers: shift+F10
-// Usage: wayland_input WIDTH HEIGHT   (the layout's logical size; WAYLAND_DISPLAY names it)
+// Usage: wayland_input WIDTH HEIGHT   (the layout's logical size; WAYLAND_DISPLAY names it, and
+//                                     DBUS_SESSION_BUS_ADDRESS the bus where Mutter listens)
 #include <fake-input-client-protocol.h>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>

@@ -14,23 +14,37 @@ declare -A groups=(
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-14-dev"
   [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
-  [wayland]="sway grim xwayland foot kwin-wayland dbus-daemon x11-xserver-utils libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev plasma-wayland-protocols pkgconf"
+  [wayland]="sway grim xwayland foot kwin-wayland dbus-daemon x11-xserver-utils libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev plasma-wayland-protocols pkgconf gnome-shell libglib2.0-bin"
   [package]="dpkg-dev file binutils binutils-mingw-w64-x86-64 desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils lintian man-db"
   [tidy]="clang-tidy"
 )
+# Installed without what they recommend: gnome-shell would bring a whole desktop (about 940
+# packages on a bare system, against 370).
+declare -A lean=([gnome-shell]=1)
 
 wanted=()
+wanted_lean=()
 declare -A seen=()
 for group in "$@"; do
   [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group $group" >&2; exit 2; }
   for package in ${groups[$group]}; do
     [[ -z "${seen[$package]+x}" ]] || continue
     seen[$package]=1
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" && continue
+    if [[ -n "${lean[$package]+x}" ]]; then
+      wanted_lean+=("$package")
+    else
       wanted+=("$package")
+    fi
   done
 done
-((${#wanted[@]} == 0)) && exit 0
+((${#wanted[@]} + ${#wanted_lean[@]} == 0)) && exit 0
+
+# The apt-get commands that install them, one a line.
+commands() {
+  ((${#wanted[@]} == 0)) || echo "apt-get install ${wanted[*]}"
+  ((${#wanted_lean[@]} == 0)) || echo "apt-get install --no-install-recommends ${wanted_lean[*]}"
+}
 
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -40,14 +54,16 @@ if [[ $(id -u) -ne 0 ]]; then
     as_root=(sudo)  # asks for the password on the terminal
   else
     echo "deps.sh: these Debian packages are missing; as root, run:" >&2
-    echo "apt-get install ${wanted[*]}" >&2
+    commands >&2
     exit 1
   fi
 fi
 export DEBIAN_FRONTEND=noninteractive
+apt_install() { "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q "$@"; }
 if ! { "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q &&
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q "${wanted[@]}"; }; then
+  { ((${#wanted[@]} == 0)) || apt_install "${wanted[@]}"; } &&
+  { ((${#wanted_lean[@]} == 0)) || apt_install --no-install-recommends "${wanted_lean[@]}"; }; }; then
   echo "deps.sh: could not install the missing Debian packages; as root, run:" >&2
-  echo "apt-get install ${wanted[*]}" >&2
+  commands >&2
   exit 1
 fi

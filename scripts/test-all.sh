@@ -2,8 +2,8 @@
 # Builds everything and runs every test: unit and handler suites, the sanitizer build, the
 # fuzzer of the settings reader, the Linux program end to end (also under the
 # window managers and compositors of the common desktops, and through XWayland under a headless
-# sway and a virtual KWin), the Windows build under Wine, and the Debian package and the
-# Windows zip.
+# sway, a virtual KWin and a headless GNOME Shell), the Windows build under Wine, and the Debian
+# package and the Windows zip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"

@@ -8,20 +8,20 @@
 # pixel does not reach the Wayland window below.
 # Usage: tests/e2e/wayland_e2e.sh PATH/TO/zumetra [COMPOSITOR...]
 #   compositors: sway, sway-1.5 (at output scale 1.5, after sway, whose window it compares
-#   with) and kwin (kwin_wayland --virtual); the default is all three
-# The input client, the window below for KWin and KWin's screenshot tool are tests/wayland_input,
-# tests/wayland_below and tests/kwin_screenshot beside the ruler's build (ZUMETRA_WAYLAND_TOOLS
-# names another folder).
+#   with), kwin (kwin_wayland --virtual) and gnome (gnome-shell --headless); the default is all four
+# The input client, the window below for KWin and the screenshot tools of KWin and GNOME Shell
+# are tests/wayland_input, tests/wayland_below, tests/kwin_screenshot and tests/gnome_screenshot
+# beside the ruler's build (ZUMETRA_WAYLAND_TOOLS names another folder).
 set -uo pipefail
 
 [[ $# -ge 1 && -x $1 ]] || { echo "usage: $0 PATH/TO/zumetra [COMPOSITOR...]" >&2; exit 2; }
 binary=$(readlink -f "$1")
 shift
 compositors=("$@")
-((${#compositors[@]})) || compositors=(sway sway-1.5 kwin)
+((${#compositors[@]})) || compositors=(sway sway-1.5 kwin gnome)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
-for tool in wayland_input wayland_below kwin_screenshot; do
+for tool in wayland_input wayland_below kwin_screenshot gnome_screenshot; do
     [[ -x $tools/$tool ]] || {
         echo "$0: no $tools/$tool (configure the build after scripts/deps.sh wayland)" >&2
         exit 2
@@ -34,7 +34,7 @@ source "$repo/tests/e2e/ruler_session.sh"
 "$repo/scripts/deps.sh" qt e2e wayland
 session_begin
 as_user_dir "$work/home"
-install -m 755 "$tools/wayland_input" "$tools/wayland_below" "$tools/kwin_screenshot" "$work/"
+install -m 755 "$tools/wayland_input" "$tools/wayland_below" "$tools/kwin_screenshot" "$tools/gnome_screenshot" "$work/"
 
 # The whole run has a time limit of its own: past it the run fails, naming what it waited for.
 waiting_for="the start"
@@ -136,6 +136,54 @@ start_kwin() {
     for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
+start_gnome() {
+    # Its own settings: a plain desktop of the colour sway paints, and no banners over it.
+    local settings="$work/home/.config/glib-2.0/settings"
+    mkdir -p "$settings"
+    printf '%s\n' '[org/gnome/desktop/background]' "picture-uri=''" "picture-uri-dark=''" \
+        "primary-color='#008080'" "color-shading-type='solid'" \
+        '[org/gnome/desktop/notifications]' 'show-banners=false' >"$settings/keyfile"
+    chown -R "${user:-root}" "$work/home" 2>/dev/null
+    # A session bus of its own, and a stand-in for the system bus, where the shell's calls to
+    # logind and the like fail at once instead of stopping it.
+    local bus system
+    bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    system=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    export DBUS_SESSION_BUS_ADDRESS
+    pids+=("$(sed -n 2p <<<"$bus")" "$(sed -n 2p <<<"$system")")
+    wayland="wayland-gnome"
+    "${as_user[@]}" DBUS_SYSTEM_BUS_ADDRESS="$(sed -n 1p <<<"$system")" GSETTINGS_BACKEND=keyfile \
+        gnome-shell --headless --wayland --virtual-monitor "${width}x$height" \
+        --wayland-display "$wayland" >"$work/gnome-shell.log" 2>&1 &
+    pids+=($!)
+    waiting_for="GNOME Shell's XWayland"
+    local server=
+    for _ in $(seq 150); do
+        server=$(sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$work/gnome-shell.log")
+        [[ -n $server && -S $work/runtime/$wayland ]] && break
+        sleep 0.1
+    done
+    [[ -n $server ]] || { echo "FAIL GNOME Shell did not start"; cat "$work/gnome-shell.log"; return 1; }
+    export DISPLAY=$server
+    XAUTHORITY=$(ls "$work"/runtime/.mutter-Xwaylandauth.*)
+    export XAUTHORITY
+    # It starts in the overview, which it leaves once it is up.
+    waiting_for="GNOME Shell's overview"
+    for _ in $(seq 100); do
+        gnome_shell_property OverviewActive 2>/dev/null | grep -q true && break
+        sleep 0.1
+    done
+    gnome_shell_property OverviewActive '<false>' >/dev/null
+    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
+}
+gnome_shell_property() {  # gnome_shell_property NAME [VALUE]: reads it, or sets it to VALUE
+    local call=(Get org.gnome.Shell "$1")
+    [[ $# -eq 2 ]] && call=(Set org.gnome.Shell "$1" "$2")
+    as_wayland gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell \
+        -m "org.freedesktop.DBus.Properties.${call[0]}" "${call[@]:1}"
+}
 descendants() {  # descendants PID: its children, theirs, and so on
     local child
     for child in $(pgrep -P "$1"); do
@@ -156,6 +204,7 @@ stop_compositor() {
     done
     pids=()
     rm -f "$work/runtime/display" "$work/runtime/presses.log"
+    unset XAUTHORITY
 }
 
 start_input() {  # the virtual devices, kept for the whole session
@@ -208,6 +257,10 @@ shot() {  # shot NAME: the compositor's screenshot, also as raw RGB for pixel lo
         sway) as_wayland grim "$work/runtime/shot.png" ;;
         kwin) as_wayland env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
             "$work/kwin_screenshot" "$work/runtime/shot.png" ;;
+        gnome)
+            rm -f "$work/runtime/shot.png"
+            as_wayland "$work/gnome_screenshot" "$work/runtime/shot.png"
+            ;;
     esac
     cp "$work/runtime/shot.png" "$shots/$1.png"
     convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
@@ -247,7 +300,7 @@ thickness_3_by_pointer() {  # 線の太さ, the second of the menu's five items,
 not_a_view() {  # the compositor manages no window of the ruler's
     case $compositor in
         sway) ! sway_msg -t get_tree | grep -q '"class": "zumetra"' ;;
-        kwin) unmanaged ;;
+        kwin | gnome) unmanaged ;;
     esac
 }
 saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
@@ -258,9 +311,12 @@ saved_thickness() { grep -q $'^bdSize='"$1"$'\r$' "$run/Zumetra.ini"; }
 
 start_below() {  # the Wayland window below the ruler, logging every press it gets
     case $compositor in
-        sway)
+        sway | gnome)
+            local fullscreen=()
+            # GNOME Shell gives a new window a place and size of its own, sway the whole output.
+            [[ $compositor == gnome ]] && fullscreen=(--fullscreen)
             press_line=$'\e\\[<0;[0-9]*;[0-9]*M'
-            "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot -o colors.background=c800c8 -o main.font=monospace:size=4 \
+            "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot "${fullscreen[@]}" -o colors.background=c800c8 -o main.font=monospace:size=4 \
                 sh "$work/presses.sh" "$work/runtime/presses.log" >"$work/foot.log" 2>&1 &
             ;;
         kwin)
@@ -270,7 +326,8 @@ start_below() {  # the Wayland window below the ruler, logging every press it ge
                 >"$work/runtime/presses.log" 2>"$work/below.log" &
             ;;
     esac
-    pids+=($!)
+    below_pid=$!
+    pids+=("$below_pid")
 }
 presses() { grep -o "$press_line" "$work/runtime/presses.log" 2>/dev/null | wc -l; }
 dead_zone() {  # clicks on a grid of see-through pixels: the share that the window below misses
@@ -288,6 +345,28 @@ dead_zone() {  # clicks on a grid of see-through pixels: the share that the wind
     ((tried)) || { echo "dead zone: no see-through point over the window below"; return 1; }
     dead_zone_percent=$((missed * 100 / tried))
     echo "$compositor: dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
+}
+
+escapes() {  # the Escape keys the window below got, apart from its mouse reports
+    sed 's/\x1b\[<[0-9;]*[Mm]//g' "$work/runtime/presses.log" | tr -cd '\033' | wc -c
+}
+keys_with_a_wayland_focus() {  # where the keys go from the menu opened over a focused Wayland window
+    local before
+    before=$(escapes)
+    click_at "$grab_x" "$grab_y" 3
+    sleep 0.5
+    keys Escape
+    sleep 0.3
+    if ! menu_open; then
+        echo "keys in the menu while a Wayland window has the focus: they reach the menu"
+    elif [[ $(escapes) -gt $before ]]; then
+        echo "keys in the menu while a Wayland window has the focus: none, they go to that window"
+    else
+        echo "keys in the menu while a Wayland window has the focus: none, and not to that window"
+    fi
+    # A press on the ruler outside the menu closes it.
+    menu_open && click_at "$grab_x" "$grab_y" 1
+    sleep 0.3
 }
 
 # The ruler's window is the box of what it draws: where it lies from the origin square, and its
@@ -349,11 +428,13 @@ wayland_window() {  # wayland_window LOG: a Wayland terminal that logs into LOG 
 # A left click, and the time the program takes to grab the keys or let them go.
 press_ruler() { click_at "$grab_x" "$grab_y" 1 && sleep 0.3; }
 press_other() { click_at "$1" "$2" 1 && sleep 0.3; }
-keyboard_checks() {  # keyboard_checks NAME
+keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     local name=$1
     if [[ $name != sway* ]]; then
-        nudged "$name-nudged" $other_colour && echo "$name: keyboard after a press: Left moves the ruler a pixel" ||
-            echo "$name: keyboard after a press: none (KWin gives its keyboard to no window it does not manage)"
+        local why=""
+        [[ $name == kwin ]] && why=" (KWin gives its keyboard to no window it does not manage)"
+        nudged "$name-nudged" "$2" && echo "$name: keyboard after a press: Left moves the ruler a pixel" ||
+            echo "$name: keyboard after a press: none$why"
         return
     fi
     local foot_keys="$work/runtime/presses.log" other_keys="$work/runtime/other.log" xev_keys="$work/xev.log"
@@ -450,6 +531,7 @@ compositor_checks() {  # compositor_checks NAME
         sway) start_sway 1 || { failed=$((failed + 1)); return; } ;;
         sway-1.5) start_sway 1.5 || { failed=$((failed + 1)); return; } ;;
         kwin) start_kwin || { failed=$((failed + 1)); return; } ;;
+        gnome) start_gnome || { failed=$((failed + 1)); return; } ;;
     esac
     start_input
 
@@ -489,6 +571,15 @@ compositor_checks() {  # compositor_checks NAME
     [[ $name == sway ]] && sway_msg fullscreen enable >/dev/null
     shot "$name-fullscreen"
     check "$name: a fullscreen window stays below the ruler" ruler_shows_at $origin_x $origin_y $other_colour
+    local below=$other_colour
+    if [[ $name == gnome ]]; then
+        waiting_for="the menu"
+        keys_with_a_wayland_focus
+        # The rest takes the keys that reach the ruler with no window focused.
+        kill "$below_pid"
+        wait "$below_pid" 2>/dev/null
+        below=$desk
+    fi
 
     waiting_for="the menu"
     click_at "$grab_x" "$grab_y" 3
@@ -516,8 +607,8 @@ compositor_checks() {  # compositor_checks NAME
     drag -100 -50
     shot "$name-dragged"
     check "$name: a drag moves the ruler exactly with the pointer" \
-        ruler_shows_at $((origin_x - 100)) $((origin_y - 50)) $other_colour
-    keyboard_checks "$name"
+        ruler_shows_at $((origin_x - 100)) $((origin_y - 50)) $below
+    keyboard_checks "$name" "$below"
 
     local dx=$((grab_x - origin_x - 8))
     local picked_by="its keys"
@@ -542,6 +633,8 @@ compositor_checks() {  # compositor_checks NAME
     check "$name: 終了 picked by the pointer ends the program with status 0" ended_with 0
     check "$name: exit saves the place it was moved to" saved_place "$dx" -50
     check "$name: ...and the thickness" saved_thickness 3
+    # Under GNOME Shell the window below has gone for the keyboard's checks.
+    [[ $name == gnome ]] && { stop_compositor; return; }
     waiting_for="the window below"
     local before
     before=$(presses)

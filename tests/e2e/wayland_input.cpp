@@ -1,13 +1,15 @@
 // For the Wayland end-to-end runs: a pointer and a keyboard of the compositor itself, so that
 // its own routing and focus decide where the input goes, as with a real mouse. It speaks
-// zwlr_virtual_pointer_v1 and zwp_virtual_keyboard_v1 (wlroots compositors) or KWin's
-// org_kde_kwin_fake_input, whichever the compositor offers. Commands come one a line on
+// zwlr_virtual_pointer_v1 and zwp_virtual_keyboard_v1 (wlroots compositors), KWin's
+// org_kde_kwin_fake_input, or else Mutter's org.gnome.Mutter.RemoteDesktop on the session bus,
+// whichever the compositor offers. Commands come one a line on
 // standard input, each answered "ok" once the compositor has taken it (or "error ..."):
 //   move X Y        the pointer to that point of the layout, in logical pixels
 //   down B, up B    button B pressed or let go (1 left, 2 middle, 3 right)
 //   click B         both
 //   key KEY...      each KEY typed, as xkb names them, with "+" for modifiers: shift+F10
-// Usage: wayland_input WIDTH HEIGHT   (the layout's logical size; WAYLAND_DISPLAY names it)
+// Usage: wayland_input WIDTH HEIGHT   (the layout's logical size; WAYLAND_DISPLAY names it, and
+//                                     DBUS_SESSION_BUS_ADDRESS the bus where Mutter listens)
 #include <fake-input-client-protocol.h>
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -17,6 +19,11 @@
 #include <wlr-virtual-pointer-unstable-v1-client-protocol.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -150,6 +157,63 @@ class KwinDevices : public Devices {
     org_kde_kwin_fake_input* input_;
 };
 
+// Mutter takes pointer positions only within a screencast of the session; relative motion
+// needs none. From a corner, where the pointer stops, the steps to any point are exact, as
+// Mutter puts no acceleration on a virtual pointer. The bottom right corner, as the top left
+// one opens the overview. The session's first key never arrives, so a Shift goes first.
+class MutterDevices : public Devices {
+  public:
+    static std::unique_ptr<MutterDevices> Start(int width, int height) {
+        QDBusInterface desktop("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
+                               "org.gnome.Mutter.RemoteDesktop");
+        QDBusReply<QDBusObjectPath> path = desktop.call("CreateSession");
+        if (!path.isValid()) {
+            return nullptr;
+        }
+        auto devices = std::unique_ptr<MutterDevices>(new MutterDevices(path.value().path()));
+        if (!devices->Call("Start") ||
+            !devices->Call("NotifyPointerMotionRelative", static_cast<double>(width * 2),
+                           static_cast<double>(height * 2)) ||
+            !devices->Call("NotifyKeyboardKeycode", uint32_t{KEY_LEFTSHIFT}, true) ||
+            !devices->Call("NotifyKeyboardKeycode", uint32_t{KEY_LEFTSHIFT}, false)) {
+            return nullptr;
+        }
+        devices->x_ = width - 1;
+        devices->y_ = height - 1;
+        return devices;
+    }
+    void Move(int x, int y) override {
+        Call("NotifyPointerMotionRelative", static_cast<double>(x - x_),
+             static_cast<double>(y - y_));
+        x_ = x;
+        y_ = y;
+    }
+    void Button(uint32_t code, bool pressed) override {
+        Call("NotifyPointerButton", static_cast<int>(code), pressed);
+    }
+    void Key(uint32_t code, bool pressed, xkb_state*) override {
+        Call("NotifyKeyboardKeycode", code, pressed);
+    }
+
+  private:
+    explicit MutterDevices(const QString& path)
+        : session_("org.gnome.Mutter.RemoteDesktop", path,
+                   "org.gnome.Mutter.RemoteDesktop.Session") {}
+    template <typename... Arguments>
+    bool Call(const char* method, Arguments... arguments) {
+        QDBusMessage answer = session_.call(method, arguments...);
+        if (answer.type() == QDBusMessage::ErrorMessage) {
+            std::fprintf(stderr, "wayland_input: %s: %s\n", method,
+                         qUtf8Printable(answer.errorMessage()));
+            return false;
+        }
+        return true;
+    }
+    QDBusInterface session_;
+    int x_ = 0;
+    int y_ = 0;
+};
+
 // The first key of the keymap that gives the keysym without a modifier, as an xkb keycode.
 std::optional<xkb_keycode_t> KeyFor(xkb_keymap* keymap, xkb_keysym_t wanted) {
     for (xkb_keycode_t key = xkb_keymap_min_keycode(keymap); key <= xkb_keymap_max_keycode(keymap);
@@ -277,13 +341,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     xkb_state* state = xkb_state_new(keymap);
+    QCoreApplication application(argc, argv);
 
     std::unique_ptr<Devices> devices;
     if (globals.seat != nullptr && globals.pointers != nullptr && globals.keyboards != nullptr) {
         devices = std::make_unique<WlrootsDevices>(globals, keymap, width, height);
     } else if (globals.fakeInput != nullptr) {
         devices = std::make_unique<KwinDevices>(globals.fakeInput);
-    } else {
+    } else if (QDBusConnection::sessionBus().isConnected()) {
+        devices = MutterDevices::Start(width, height);
+    }
+    if (devices == nullptr) {
         std::fprintf(stderr, "wayland_input: the compositor offers no virtual input\n");
         return 1;
     }

@@ -160,7 +160,7 @@ start_gnome() {
     waiting_for="GNOME Shell's XWayland"
     local server=
     for _ in $(seq 150); do
-        server=$(sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$work/gnome-shell.log")
+        server=$(sed -n 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$work/gnome-shell.log" 2>/dev/null)
         [[ -n $server && -S $work/runtime/$wayland ]] && break
         sleep 0.1
     done
@@ -358,11 +358,11 @@ keys_with_a_wayland_focus() {  # where the keys go from the menu opened over a f
     keys Escape
     sleep 0.3
     if ! menu_open; then
-        echo "keys in the menu while a Wayland window has the focus: they reach the menu"
+        echo "$compositor: keys in the menu while a Wayland window has the focus: they reach the menu"
     elif [[ $(escapes) -gt $before ]]; then
-        echo "keys in the menu while a Wayland window has the focus: none, they go to that window"
+        echo "$compositor: keys in the menu while a Wayland window has the focus: none, they go to that window"
     else
-        echo "keys in the menu while a Wayland window has the focus: none, and not to that window"
+        echo "$compositor: keys in the menu while a Wayland window has the focus: none, and not to that window"
     fi
     # A press on the ruler outside the menu closes it.
     menu_open && click_at "$grab_x" "$grab_y" 1
@@ -430,11 +430,13 @@ press_ruler() { click_at "$grab_x" "$grab_y" 1 && sleep 0.3; }
 press_other() { click_at "$1" "$2" 1 && sleep 0.3; }
 keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     local name=$1
-    if [[ $name != sway* ]]; then
-        local why=""
-        [[ $name == kwin ]] && why=" (KWin gives its keyboard to no window it does not manage)"
+    if [[ $name == kwin ]]; then
         nudged "$name-nudged" "$2" && echo "$name: keyboard after a press: Left moves the ruler a pixel" ||
-            echo "$name: keyboard after a press: none$why"
+            echo "$name: keyboard after a press: none (KWin gives its keyboard to no window it does not manage)"
+        return
+    fi
+    if [[ $name == gnome ]]; then
+        check "$name: after a press Left moves the ruler a pixel" nudged "$name-nudged" "$2"
         return
     fi
     local foot_keys="$work/runtime/presses.log" other_keys="$work/runtime/other.log" xev_keys="$work/xev.log"

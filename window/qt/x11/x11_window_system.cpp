@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <optional>
+#include <string>
 
 #include "x11_display.h"
 #include "x11_shadow.h"
@@ -14,6 +15,26 @@
 
 namespace zumetra::qt {
 namespace {
+
+// The name the window manager gives itself; empty where none says.
+std::string ManagerName(xcb_connection_t* connection) {
+    const auto [check, name, utf8] =
+        Atoms<3>(connection, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto held = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!held || xcb_get_property_value_length(held.get()) != sizeof(xcb_window_t)) {
+        return {};
+    }
+    const xcb_window_t manager = *static_cast<xcb_window_t*>(xcb_get_property_value(held.get()));
+    auto named = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, manager, name, utf8, 0, 64), nullptr));
+    if (!named) {
+        return {};
+    }
+    return {static_cast<const char*>(xcb_get_property_value(named.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(named.get()))};
+}
 
 class X11Window : public NativeWindow {
   public:
@@ -91,10 +112,13 @@ class X11WindowSystem : public WindowSystem {
     std::unique_ptr<MenuHold> HoldMenuOpen() override {
         return keys_ != nullptr ? std::make_unique<XWaylandMenuFocus>(*keys_) : nullptr;
     }
-    // Not through XWayland: KWin then activates no window, so that XWayland loses the keyboard
-    // of the X11 window that had it and no window has one (its menus' keys too), and sway moves
-    // the X focus back at once.
-    bool FocusesUnmanaged() const override { return !OnWayland(); }
+    // Not through KWin's XWayland: KWin then activates no window, so that XWayland loses the
+    // keyboard of the X11 window that had it and no window has one (its menus' keys too).
+    // GNOME Shell gives XWayland the keyboard for that focus; sway moves it back at once.
+    bool FocusesUnmanaged() const override {
+        static const bool kwin = OnWayland() && ManagerName(X11Connection()) == "KWin";
+        return !kwin;
+    }
 
   private:
     XWaylandKeys* keys_ = OnWayland() ? new XWaylandKeys(QCoreApplication::instance()) : nullptr;

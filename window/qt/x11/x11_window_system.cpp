@@ -15,10 +15,19 @@ namespace {
 
 class X11Window : public NativeWindow {
   public:
-    X11Window(QWidget& window, bool unmanaged) : window_(window) {
+    X11Window(QWidget& window, bool unmanaged, DragInput& drag) : window_(window) {
         if (unmanaged) {
             noShadow_.emplace();
-            mover_.emplace(window);
+            mover_.emplace(
+                window,
+                [&drag](QPoint global, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+                    drag.DragMotion(global, buttons, keys);
+                },
+                [this](bool quiet) {
+                    if (staysAbove_) {
+                        staysAbove_->Quiet(quiet);
+                    }
+                });
         }
     }
 
@@ -75,8 +84,9 @@ class X11Window : public NativeWindow {
 class X11WindowSystem : public WindowSystem {
   public:
     tk::Capabilities Supports() const override { return {}; }
-    std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged) override {
-        return std::make_unique<X11Window>(window, unmanaged);
+    std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged,
+                                           DragInput& drag) override {
+        return std::make_unique<X11Window>(window, unmanaged, drag);
     }
     // As the server gave it at the connection.
     QSize ScreenSize() const override {

@@ -94,12 +94,24 @@ void ChooseInput(xcb_connection_t* connection, xcb_window_t window,
     }
 }
 
+// The pointer is one: at most one grab holds it.
+X11PointerGrab* holder = nullptr;
+
 }  // namespace
+
+void LetPointerGo() {
+    if (holder != nullptr) {
+        holder->Release();
+    }
+}
 
 X11PointerGrab::X11PointerGrab(Motion motion, std::function<void(bool)> quiet)
     : motion_(std::move(motion)), quiet_(std::move(quiet)) {}
 
 X11PointerGrab::~X11PointerGrab() {
+    if (holder == this) {
+        holder = nullptr;
+    }
     notifier_.reset();
     if (own_ != nullptr) {
         xcb_disconnect(own_);
@@ -143,6 +155,7 @@ bool X11PointerGrab::Take(xcb_window_t window) {
         return false;
     }
     window_ = window;
+    holder = this;
     qtMask_ = attributes->your_event_mask;
     qtInput_ = InputChoice(input.get(), qtDevices_);
     SetEventMask(qt, window_, qtMask_ & ~std::uint32_t{XCB_EVENT_MASK_STRUCTURE_NOTIFY});
@@ -223,6 +236,7 @@ void X11PointerGrab::Release() {
     quiet_(false);
     xcb_flush(qt);
     window_ = XCB_WINDOW_NONE;
+    holder = nullptr;
 }
 
 }  // namespace zumetra::qt

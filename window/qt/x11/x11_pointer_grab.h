@@ -33,12 +33,13 @@ class X11PointerGrab {
     bool Held() const { return window_ != XCB_WINDOW_NONE; }
     // Moves the held window.
     void Move(QPoint place);
+    // Lets go of the pointer and gives Qt back what it asked of the window.
+    void Release();
 
   private:
     bool Connected();
     void Read();
     void Give(const xcb_generic_event_t& event);
-    void Release();
 
     Motion motion_;
     std::function<void(bool)> quiet_;
@@ -50,5 +51,9 @@ class X11PointerGrab {
     std::vector<std::uint32_t> qtInput_;
     std::uint16_t qtDevices_ = 0;
 };
+
+// Lets go of a drag's pointer held as above, if any, Qt hearing nothing of the drag's end:
+// for a menu opened by a key during the drag, which takes the pointer from then on.
+void LetPointerGo();
 
 }  // namespace zumetra::qt

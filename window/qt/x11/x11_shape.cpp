@@ -37,8 +37,14 @@ void SetX11Shape(WId window, const QRegion& region) {
     xcb_flush(connection);
 }
 
+// However the hold of the pointer ends, Qt then learns where the window is.
 X11Mover::X11Mover(QWidget& window, X11PointerGrab::Motion drag, std::function<void(bool)> quiet)
-    : window_(window), grab_(std::move(drag), std::move(quiet)) {
+    : window_(window), grab_(std::move(drag), [this, quiet = std::move(quiet)](bool hold) {
+          quiet(hold);
+          if (!hold) {
+              TellQt();
+          }
+      }) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -53,8 +59,7 @@ void X11Mover::Move(QPoint place) {
         window_.move(place);
         return;
     }
-    if (!asked_) {
-        asked_ = true;
+    if (!grab_.Held() && !refused_) {
         refused_ = !grab_.Take(id);
     }
     straight_ = place;
@@ -72,12 +77,17 @@ void X11Mover::Move(QPoint place) {
 
 // Qt's own move, though the window is there already: Qt keeps its place from then on.
 void X11Mover::Settle() {
-    asked_ = false;
+    // Qt heard the release itself: it came before the pointer was taken.
+    grab_.Release();
     if (refused_) {
         refused_ = false;
         xcb_ungrab_pointer(X11Connection(), XCB_CURRENT_TIME);
         xcb_flush(X11Connection());
     }
+    TellQt();
+}
+
+void X11Mover::TellQt() {
     if (straight_) {
         window_.move(*straight_);
         straight_.reset();

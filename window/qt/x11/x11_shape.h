@@ -43,11 +43,11 @@ class X11Mover : public QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
+    void TellQt();
+
     QWidget& window_;
     X11PointerGrab grab_;
-    // The pointer was asked for once in this press; where it was refused Qt holds it until
-    // the release.
-    bool asked_ = false;
+    // Where the pointer could not be taken Qt holds it until the release.
     bool refused_ = false;
     // The places sent straight whose ConfigureNotify is still to come, oldest first.
     std::deque<QPoint> sent_;

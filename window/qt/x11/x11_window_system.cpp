@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "x11_display.h"
+#include "x11_pointer_grab.h"
 #include "x11_shadow.h"
 #include "x11_shape.h"
 #include "x11_stacking.h"
@@ -94,6 +95,7 @@ class X11WindowSystem : public WindowSystem {
         return {root->width_in_pixels, root->height_in_pixels};
     }
     std::unique_ptr<MenuHold> HoldMenuOpen() override {
+        LetPointerGo();
         return OnWayland() ? std::make_unique<XWaylandMenuFocus>() : nullptr;
     }
 };

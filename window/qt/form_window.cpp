@@ -137,7 +137,7 @@ QRect FormWindow::Covered() const {
 }
 
 QPoint FormWindow::ClientOrigin() const {
-    return mapToGlobal(QPoint(0, 0)) - DesktopOrigin() - Covered().topLeft();
+    return geometry().topLeft() - DesktopOrigin() - Covered().topLeft();
 }
 
 void FormWindow::ApplyShape() {

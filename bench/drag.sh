@@ -8,7 +8,8 @@
 # the window manager or compositor (all threads' run time from /proc/PID/task/*/schedstat, the
 # nanosecond form of /proc/PID/stat's utime and stime); the lag from a motion to the window's
 # ConfigureNotify at that place (median and 90th percentile); the final error after the
-# release. Then the ruler's memory at 1920 x 1080 and 3840 x 2160.
+# release. Each program is left to settle after its start before it is dragged, the ruler after
+# a first click too. Then the ruler's memory at 1920 x 1080 and 3840 x 2160.
 # Usage: bench/drag.sh BUILD_DIR [SERIES] [DESKTOP...]   desktops: bare picom xfwm4 mutter
 set -uo pipefail
 build=$(readlink -f "$1")
@@ -44,6 +45,14 @@ window_of() {  # window_of --class|--name PATTERN: the first visible window that
         w=$(xdotool search --onlyvisible "$1" "$2" 2>/dev/null | head -1)
         [[ -n $w ]] && { echo "$w"; return; }
         sleep 0.05
+    done
+}
+settle() {  # settle PID: until it runs less than 1 ms in 200 ms (at most 10 s), so that what
+    # is left of its start (the font reader runs at a low priority) does not count as the drag's
+    local a b
+    for _ in $(seq 50); do
+        a=$(run_ns "$1"); sleep 0.2; b=$(run_ns "$1")
+        ((b - a < 1000000)) && return
     done
 }
 geometry_of() {  # X Y W H of a window
@@ -89,10 +98,14 @@ series_on() {
     (cd "$work" && exec "$build/window/qt/zumetra") >>"$work/zumetra.log" 2>&1 &
     pid=$!
     window=$(window_of --class '^zumetra$')
-    sleep 1
-    read -r rx ry _ < <(geometry_of "$window")
     # The grab: the upper half of the origin square, 700 twips in from the corner.
     gx=$(((1920 * 15 - 700) / 15 + 8)) gy=$(((1080 * 15 - 700) / 15 + 5))
+    # The first input starts the font reader on the fonts the menu will need, once per run:
+    # a click, and its end, before the drags.
+    settle "$pid"
+    xdotool mousemove "$gx" "$gy" click 1
+    settle "$pid"
+    read -r rx ry _ < <(geometry_of "$window")
     "$build/bench/drag_driver" --shape "$window" >"$work/outline"
     for rate in 125 500; do measure ruler "$pid" "$window" "$gx" "$gy" "$rate"; done
     kill "$pid"; wait "$pid" 2>/dev/null
@@ -100,12 +113,14 @@ series_on() {
     "$build/bench/drag_floor" small $((gx - 8)) $((gy - 5)) --argb &
     pid=$!
     window=$(window_of --name '^drag_floor$')
+    settle "$pid"
     for rate in 125 500; do measure small "$pid" "$window" "$gx" "$gy" "$rate"; done
     kill "$pid"; wait "$pid" 2>/dev/null
 
     "$build/bench/drag_floor" outline "$rx" "$ry" "$work/outline" --argb &
     pid=$!
     window=$(window_of --name '^drag_floor$')
+    settle "$pid"
     for rate in 125 500; do measure outline "$pid" "$window" "$gx" "$gy" "$rate"; done
     kill "$pid"; wait "$pid" 2>/dev/null
     stop_all

@@ -179,6 +179,32 @@ check "the dragged ruler follows the pointer" \
     pixels_are $((tick_x - 100)) $((origin_y - 40)) 0,0,0 $((grab_x - 100)) $((grab_y - 50)) 255,128,0
 check "the window moved with what it draws" covers_what_is_drawn
 
+# A menu opened during a drag, by its key or by a right press, ends the drag where it is: the
+# pointer's further travel moves the ruler no more. Each leaves it 10 px left and is undone.
+for opener in "key Menu" "mousedown 3"; do
+    placed=$(ruler_geometry)
+    xdotool mousemove $((grab_x - 100)) $((grab_y - 50)) mousedown 1
+    for step in 1 2; do xdotool mousemove $((grab_x - 100 - step * 5)) $((grab_y - 50)); done
+    sleep 0.2
+    # shellcheck disable=SC2086
+    xdotool $opener
+    sleep 0.4
+    for step in 3 4 5 6; do xdotool mousemove $((grab_x - 100 - step * 5)) $((grab_y - 50)); done
+    sleep 0.2
+    check "a menu opened by \"$opener\" during a drag shows" test "$(visible_windows)" -ge 2
+    [[ $opener == "mousedown 3" ]] && xdotool mouseup 3
+    xdotool mouseup 1 key Escape
+    sleep 0.3
+    last=menu-in-drag
+    shot $last
+    check "...and the drag stopped where the menu opened" \
+        pixels_are $((grab_x - 110)) $((grab_y - 50)) 255,128,0
+    xdotool mousemove $((grab_x - 110)) $((grab_y - 50)) mousedown 1 \
+        mousemove $((grab_x - 105)) $((grab_y - 50)) mousemove $((grab_x - 100)) $((grab_y - 50)) mouseup 1
+    sleep 0.3
+    check "...and a drag puts it back" test "$(ruler_geometry)" = "$placed"
+done
+
 check "after presses have raised it the ruler is still unmanaged" unmanaged
 
 # An ordinary window over the ruler stays below it.

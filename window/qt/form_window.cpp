@@ -56,7 +56,7 @@ FormWindow::FormWindow(tk::Form& form, LabelText& labels)
     : QDialog(nullptr, FlagsFor(form.WindowKind())),
       form_(form),
       surface_(form, labels),
-      native_(CurrentWindowSystem().NativeOf(*this, IsUnmanaged(form.WindowKind()))) {
+      native_(CurrentWindowSystem().NativeOf(*this, IsUnmanaged(form.WindowKind()), *this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (IsUnmanaged(form.WindowKind())) {
         // A visual with an alpha channel, though every pixel shown is painted opaque: mutter
@@ -137,7 +137,7 @@ QRect FormWindow::Covered() const {
 }
 
 QPoint FormWindow::ClientOrigin() const {
-    return mapToGlobal(QPoint(0, 0)) - DesktopOrigin() - Covered().topLeft();
+    return geometry().topLeft() - DesktopOrigin() - Covered().topLeft();
 }
 
 void FormWindow::ApplyShape() {
@@ -170,7 +170,7 @@ void FormWindow::ShowNow() {
 }
 
 void FormWindow::FollowModel() {
-    if (Covered().size() != size() || !isVisible()) {
+    if (Covered().size() != size() || !isVisible() || followAtOnce_) {
         PlaceNow();
         return;
     }
@@ -232,20 +232,31 @@ void FormWindow::paintEvent(QPaintEvent*) {
 // From the pointer's place on the screen, not from the event's window-relative position:
 // during a fast drag the window manager reports the window's new place late, and the ruler
 // would lose part of the pointer's travel.
-tk::TwipsPoint FormWindow::ClientTwips(const QMouseEvent& event) const {
-    QPoint global = event.globalPosition().toPoint() - DesktopOrigin();
+tk::TwipsPoint FormWindow::ClientTwips(QPoint global) const {
+    QPoint screen = global - DesktopOrigin();
     QPoint origin = ClientOrigin();
-    return form_.PointerTwips({global.x(), global.y()}, {origin.x(), origin.y()});
+    return form_.PointerTwips({screen.x(), screen.y()}, {origin.x(), origin.y()});
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* event) {
-    tk::TwipsPoint at = ClientTwips(*event);
+    tk::TwipsPoint at = ClientTwips(event->globalPosition().toPoint());
     form_.RaiseMouseDown(ButtonsOf(event->button()), ShiftOf(event->modifiers()), at.x, at.y);
 }
 
 void FormWindow::mouseMoveEvent(QMouseEvent* event) {
-    tk::TwipsPoint at = ClientTwips(*event);
-    form_.RaiseMouseMove(ButtonsOf(event->buttons()), ShiftOf(event->modifiers()), at.x, at.y);
+    Motion(event->globalPosition().toPoint(), event->buttons(), event->modifiers());
+}
+
+void FormWindow::Motion(QPoint global, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    tk::TwipsPoint at = ClientTwips(global);
+    form_.RaiseMouseMove(ButtonsOf(buttons), ShiftOf(modifiers), at.x, at.y);
+}
+
+void FormWindow::DragMotion(QPoint global, Qt::MouseButtons buttons,
+                            Qt::KeyboardModifiers modifiers) {
+    followAtOnce_ = true;
+    Motion(global, buttons, modifiers);
+    followAtOnce_ = false;
 }
 
 // A drag ends exactly where the pointer left it, with no move left waiting.

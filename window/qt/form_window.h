@@ -15,7 +15,7 @@ namespace zumetra::qt {
 // The native window of one form, whatever the form is: it paints the form's windowless
 // controls, holds widgets for the windowed ones, and turns the user's input into the form's
 // events. A dialog underneath, so that Enter presses the default button.
-class FormWindow : public QDialog {
+class FormWindow : public QDialog, private DragInput {
   public:
     FormWindow(tk::Form& form, LabelText& labels);
 
@@ -68,9 +68,14 @@ class FormWindow : public QDialog {
     void reject() override;
 
   private:
+    // The pointer's motion, from Qt or from a window system that reads a drag itself.
+    void Motion(QPoint global, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+    // Already the latest of the motion that came: the window follows at once.
+    void DragMotion(QPoint global, Qt::MouseButtons buttons,
+                    Qt::KeyboardModifiers modifiers) override;
     void ApplyShape();
     void PlaceNow();
-    tk::TwipsPoint ClientTwips(const QMouseEvent& event) const;
+    tk::TwipsPoint ClientTwips(QPoint global) const;
 
     tk::Form& form_;
     Surface surface_;
@@ -78,6 +83,7 @@ class FormWindow : public QDialog {
     std::unique_ptr<NativeWindow> native_;
     bool syncPending_ = false;
     bool movePending_ = false;
+    bool followAtOnce_ = false;  // while the latest motion is handled
     QRegion shape_;
 };
 

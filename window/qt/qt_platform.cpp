@@ -62,6 +62,9 @@ tk::Capabilities QtPlatform::Supports() {
 }
 
 model::Monitors QtPlatform::Monitors() {
+    if (monitors_) {
+        return *monitors_;
+    }
     model::Monitors listed;
     std::size_t primary = 0;
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -73,8 +76,9 @@ model::Monitors QtPlatform::Monitors() {
             {area.x(), area.y(), area.width(), area.height(), TwipsPerPixelOf(*screen)});
     }
     QSize screen = CurrentWindowSystem().ScreenSize();
-    return model::FromPrimaryCorner(
+    monitors_ = model::FromPrimaryCorner(
         model::ReachingScreenEdges(std::move(listed), screen.width(), screen.height()), primary);
+    return *monitors_;
 }
 
 void QtPlatform::WatchScreens() {
@@ -99,6 +103,7 @@ void QtPlatform::Watch(QScreen* screen) {
 }
 
 void QtPlatform::ScheduleMonitorsChanged() {
+    monitors_.reset();
     if (monitorsChangePending_) {
         return;
     }

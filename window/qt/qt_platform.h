@@ -64,6 +64,8 @@ class QtPlatform : public QObject, public tk::Platform {
     std::unordered_map<const tk::Form*, FormWindow*> windows_;
     LabelText labels_;
     bool monitorsChangePending_ = false;
+    // Read once per change of the screens: a drag asks for them at every motion.
+    std::optional<model::Monitors> monitors_;
     const tk::Form* keptOnTop_ = nullptr;
 };
 

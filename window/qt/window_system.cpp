@@ -24,7 +24,7 @@ class QtWindow : public NativeWindow {
 class QtWindowSystem : public WindowSystem {
   public:
     tk::Capabilities Supports() const override { return {}; }
-    std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool) override {
+    std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool, DragInput&) override {
         return std::make_unique<QtWindow>(window);
     }
     QSize ScreenSize() const override { return {}; }

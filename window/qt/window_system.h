@@ -30,6 +30,17 @@ class NativeWindow {
     virtual void Settle() = 0;
 };
 
+// Where a window system that reads a drag's pointer itself hands on its latest motion: the
+// pointer's place on the screen, with the buttons and keys held, as a motion event gives them.
+class DragInput {
+  public:
+    virtual void DragMotion(QPoint global, Qt::MouseButtons buttons,
+                            Qt::KeyboardModifiers modifiers) = 0;
+
+  protected:
+    ~DragInput() = default;
+};
+
 // Whatever a window system needs held while a menu is open, for the menu to stay open.
 class MenuHold {
   public:
@@ -43,7 +54,8 @@ class WindowSystem {
   public:
     virtual ~WindowSystem() = default;
     virtual tk::Capabilities Supports() const = 0;
-    virtual std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged) = 0;
+    virtual std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged,
+                                                   DragInput& drag) = 0;
     // The whole screen as the window system reports it, which may reach a few pixels beyond
     // the monitors Qt lists; empty where it tells nothing more.
     virtual QSize ScreenSize() const = 0;

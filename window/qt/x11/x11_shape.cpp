@@ -37,7 +37,14 @@ void SetX11Shape(WId window, const QRegion& region) {
     xcb_flush(connection);
 }
 
-X11Mover::X11Mover(QWidget& window) : window_(window) {
+// However the hold of the pointer ends, Qt then learns where the window is.
+X11Mover::X11Mover(QWidget& window, X11PointerGrab::Motion drag, std::function<void(bool)> quiet)
+    : window_(window), grab_(std::move(drag), [this, quiet = std::move(quiet)](bool hold) {
+          quiet(hold);
+          if (!hold) {
+              TellQt();
+          }
+      }) {
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -46,23 +53,41 @@ X11Mover::~X11Mover() {
 }
 
 void X11Mover::Move(QPoint place) {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton || window_.internalWinId() == 0) {
+    auto id = static_cast<xcb_window_t>(window_.internalWinId());
+    if (!grab_.Held() && (QGuiApplication::mouseButtons() == Qt::NoButton || id == 0)) {
         straight_.reset();
         window_.move(place);
+        return;
+    }
+    if (!grab_.Held() && !refused_) {
+        refused_ = !grab_.Take(id);
+    }
+    straight_ = place;
+    if (grab_.Held()) {
+        grab_.Move(place);
         return;
     }
     xcb_connection_t* connection = X11Connection();
     const std::uint32_t values[] = {static_cast<std::uint32_t>(place.x()),
                                     static_cast<std::uint32_t>(place.y())};
-    xcb_configure_window(connection, static_cast<xcb_window_t>(window_.internalWinId()),
-                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_configure_window(connection, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(connection);
     sent_.push_back(place);
-    straight_ = place;
 }
 
 // Qt's own move, though the window is there already: Qt keeps its place from then on.
 void X11Mover::Settle() {
+    // Qt heard the release itself: it came before the pointer was taken.
+    grab_.Release();
+    if (refused_) {
+        refused_ = false;
+        xcb_ungrab_pointer(X11Connection(), XCB_CURRENT_TIME);
+        xcb_flush(X11Connection());
+    }
+    TellQt();
+}
+
+void X11Mover::TellQt() {
     if (straight_) {
         window_.move(*straight_);
         straight_.reset();

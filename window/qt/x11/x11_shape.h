@@ -3,7 +3,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <optional>
+
+#include "x11_pointer_grab.h"
 
 class QRegion;
 
@@ -22,10 +25,12 @@ void SetX11Shape(WId window, const QRegion& region);
 // and keeps the server's news of those moves from Qt: Qt would write the window's size hints
 // at every move, a property every compositor and window manager then reads anew, and answer
 // every ConfigureNotify with four round trips in search of a frame such a window never has.
-// Qt learns of the place by its own move once the drag is over.
+// Qt learns of the place by its own move once the drag is over. The drag's pointer is read on
+// a connection of the program's own where it can be taken (X11PointerGrab), its motion going
+// to drag; else Qt reads it.
 class X11Mover : public QAbstractNativeEventFilter {
   public:
-    explicit X11Mover(QWidget& window);
+    X11Mover(QWidget& window, X11PointerGrab::Motion drag, std::function<void(bool)> quiet);
     ~X11Mover() override;
     X11Mover(const X11Mover&) = delete;
     X11Mover& operator=(const X11Mover&) = delete;
@@ -38,7 +43,12 @@ class X11Mover : public QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
+    void TellQt();
+
     QWidget& window_;
+    X11PointerGrab grab_;
+    // Where the pointer could not be taken Qt holds it until the release.
+    bool refused_ = false;
     // The places sent straight whose ConfigureNotify is still to come, oldest first.
     std::deque<QPoint> sent_;
     std::optional<QPoint> straight_;  // the last place sent straight, if Qt has yet to hear it

@@ -113,9 +113,9 @@ X11StaysAbove::~X11StaysAbove() {
 // Told of every change among the top-level windows, besides what Qt asked for the root.
 void X11StaysAbove::Watch() {
     auto attributes = Owned(xcb_get_window_attributes_reply(connection_, asked_, nullptr));
-    std::uint32_t qtAsked = attributes ? attributes->your_event_mask : 0;
-    keepFromQt_ = (qtAsked & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
-    std::uint32_t mask = qtAsked | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    qtAsked_ = attributes ? attributes->your_event_mask : 0;
+    keepFromQt_ = (qtAsked_ & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) == 0;
+    std::uint32_t mask = qtAsked_ | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection_);
     QApplication::instance()->installNativeEventFilter(this);
@@ -135,6 +135,18 @@ bool X11StaysAbove::nativeEventFilter(const QByteArray& eventType, void* message
         Schedule();
     }
     return keepFromQt_ && OfRootsChild(event, root_);
+}
+
+void X11StaysAbove::Quiet(bool quiet) {
+    if (!watching_) {
+        return;
+    }
+    std::uint32_t mask = quiet ? qtAsked_ : qtAsked_ | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection_);
+    if (!quiet) {
+        Schedule();
+    }
 }
 
 void X11StaysAbove::Schedule() {

@@ -31,6 +31,9 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
 
     // To the top of every window, or directly below the program's other windows if any shows.
     void Raise();
+    // While quiet, Qt's connection hears nothing of the root's children, so that a drag's
+    // moves do not each reach it; what changed meanwhile is looked at once it hears again.
+    void Quiet(bool quiet);
 
   private:
     void Watch();
@@ -55,6 +58,7 @@ class X11StaysAbove : public QAbstractNativeEventFilter {
     bool scheduled_ = false;
     xcb_get_window_attributes_cookie_t asked_{};
     bool watching_ = false;
+    std::uint32_t qtAsked_ = 0;  // Qt's own events on the root
     // Qt asked for no news of the root's children: what comes of ours is for us alone.
     bool keepFromQt_ = false;
 };

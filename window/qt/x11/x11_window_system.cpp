@@ -5,6 +5,7 @@
 #include <string>
 
 #include "x11_display.h"
+#include "x11_pointer_grab.h"
 #include "x11_shadow.h"
 #include "x11_shape.h"
 #include "x11_stacking.h"
@@ -38,12 +39,22 @@ std::string ManagerName(xcb_connection_t* connection) {
 
 class X11Window : public NativeWindow {
   public:
-    X11Window(QWidget& window, bool unmanaged, XWaylandKeys* keys) : window_(window) {
+    X11Window(QWidget& window, bool unmanaged, DragInput& drag, XWaylandKeys* xwaylandKeys)
+        : window_(window) {
         if (unmanaged) {
             noShadow_.emplace();
-            mover_.emplace(window);
-            if (keys != nullptr) {
-                keys->Follow(window);
+            mover_.emplace(
+                window,
+                [&drag](QPoint global, Qt::MouseButtons buttons, Qt::KeyboardModifiers keys) {
+                    drag.DragMotion(global, buttons, keys);
+                },
+                [this](bool quiet) {
+                    if (staysAbove_) {
+                        staysAbove_->Quiet(quiet);
+                    }
+                });
+            if (xwaylandKeys != nullptr) {
+                xwaylandKeys->Follow(window);
             }
         }
     }
@@ -101,8 +112,9 @@ class X11Window : public NativeWindow {
 class X11WindowSystem : public WindowSystem {
   public:
     tk::Capabilities Supports() const override { return {}; }
-    std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged) override {
-        return std::make_unique<X11Window>(window, unmanaged, keys_);
+    std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged,
+                                           DragInput& drag) override {
+        return std::make_unique<X11Window>(window, unmanaged, drag, keys_);
     }
     // As the server gave it at the connection.
     QSize ScreenSize() const override {
@@ -110,6 +122,7 @@ class X11WindowSystem : public WindowSystem {
         return {root->width_in_pixels, root->height_in_pixels};
     }
     std::unique_ptr<MenuHold> HoldMenuOpen() override {
+        LetPointerGo();
         return keys_ != nullptr ? std::make_unique<XWaylandMenuFocus>(*keys_) : nullptr;
     }
     // Not through KWin's XWayland: KWin then activates no window, so that XWayland loses the

@@ -116,7 +116,13 @@ panel_in_place() {  # the panel reserves its band at the bottom and shows there
 
 menu_at() {  # menu_at X Y: a context menu is shown with that point on its edge
     local popup geometry
-    popup=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
+    # The first menu of a run waits for the fonts, which load at a low priority: on a busy
+    # machine that takes longer than a person's glance.
+    for _ in $(seq 30); do
+        popup=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
+        [[ -n $popup ]] && break
+        sleep 0.1
+    done
     [[ -n $popup ]] || return 1
     geometry=$(xwininfo -id "$popup" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, x + w, y + h}')

@@ -65,11 +65,6 @@ FontReader::FontReader()
               defaultFace_ = DirectFace::Find(tk::Font{}, config_);
           }
           configRead_.count_down();
-          fontsWanted_.wait();
-          // None if the program is ending before its application was made.
-          if (qGuiApp != nullptr && !ending_) {
-              QFontDatabase::families();
-          }
       }) {
     KeepOffProcessor(thread_, sched_getcpu());
 }
@@ -81,7 +76,7 @@ FontReader::~FontReader() {
 
 FontReader::ReadAhead FontReader::ApplicationMade() {
     configRead_.wait();
-    if (!wanted_ && !startOnInput_) {
+    if (!fonts_.joinable() && !startOnInput_) {
         startOnInput_ = std::make_unique<OnFirstInput>([this] { WantFonts(); });
         qApp->installEventFilter(startOnInput_.get());
     }
@@ -96,9 +91,10 @@ void FontReader::LabelsDrawn() {
 }
 
 void FontReader::WantFonts() {
-    if (!wanted_) {
-        wanted_ = true;
-        fontsWanted_.count_down();
+    if (!fonts_.joinable()) {
+        // Started from the main thread, at its priority: the menu the user is about to open
+        // waits for it, and at the reader's lower one it would wait long on a busy machine.
+        fonts_ = std::thread([] { QFontDatabase::families(); });
     }
     if (startOnInput_ && qApp != nullptr) {
         qApp->removeEventFilter(startOnInput_.get());
@@ -108,12 +104,10 @@ void FontReader::WantFonts() {
 }
 
 void FontReader::Wait() {
-    if (thread_.joinable()) {
-        if (!wanted_) {
-            ending_ = true;
+    for (std::thread* thread : {&thread_, &fonts_}) {
+        if (thread->joinable()) {
+            thread->join();
         }
-        WantFonts();
-        thread_.join();
     }
 }
 

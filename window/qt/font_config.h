@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <atomic>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -14,7 +13,8 @@ namespace zumetra::qt {
 // beside the main one while QApplication connects to the display, as the ruler's labels are
 // drawn in it straight from fontconfig and FreeType before its window is mapped. Qt's font
 // database, which reads every font of the system, waits for the first pointer over a window or
-// the first key, and is then loaded on that thread, ahead of the menu or dialog that may follow.
+// the first key, and is then loaded on a second thread, ahead of the menu or dialog that may
+// follow.
 // Made before the QApplication; Qt's font database is thread-safe.
 class FontReader {
   public:
@@ -42,11 +42,9 @@ class FontReader {
     FcConfig* config_ = nullptr;
     DirectFace::Found defaultFace_;
     std::latch configRead_{1};
-    std::latch fontsWanted_{1};
-    bool wanted_ = false;
-    std::atomic<bool> ending_ = false;
     std::unique_ptr<QObject> startOnInput_;
     std::thread thread_;
+    std::thread fonts_;
 };
 
 }  // namespace zumetra::qt

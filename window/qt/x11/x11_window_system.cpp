@@ -1,9 +1,11 @@
 #include "x11_window_system.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <optional>
 #include <string>
 
+#include "kwin_menu_keyboard.h"
 #include "x11_display.h"
 #include "x11_pointer_grab.h"
 #include "x11_shadow.h"
@@ -36,6 +38,21 @@ std::string ManagerName(xcb_connection_t* connection) {
     return {static_cast<const char*>(xcb_get_property_value(named.get())),
             static_cast<std::size_t>(xcb_get_property_value_length(named.get()))};
 }
+
+bool UnderKWin() {
+    static const bool kwin = OnWayland() && ManagerName(X11Connection()) == "KWin";
+    return kwin;
+}
+
+// KWin's menus need its keyboard as well.
+class KWinMenuHold : public MenuHold {
+  public:
+    KWinMenuHold(XWaylandKeys& keys, QPoint place) : focus_(keys), keyboard_(place) {}
+
+  private:
+    XWaylandMenuFocus focus_;
+    KWinMenuKeyboard keyboard_;
+};
 
 class X11Window : public NativeWindow {
   public:
@@ -123,15 +140,18 @@ class X11WindowSystem : public WindowSystem {
     }
     std::unique_ptr<MenuHold> HoldMenuOpen() override {
         LetPointerGo();
-        return keys_ != nullptr ? std::make_unique<XWaylandMenuFocus>(*keys_) : nullptr;
+        if (keys_ == nullptr) {
+            return nullptr;
+        }
+        if (UnderKWin()) {
+            return std::make_unique<KWinMenuHold>(*keys_, QCursor::pos());
+        }
+        return std::make_unique<XWaylandMenuFocus>(*keys_);
     }
     // Not through KWin's XWayland: KWin then activates no window, so that XWayland loses the
     // keyboard of the X11 window that had it and no window has one (its menus' keys too).
     // GNOME Shell gives XWayland the keyboard for that focus; sway moves it back at once.
-    bool FocusesUnmanaged() const override {
-        static const bool kwin = OnWayland() && ManagerName(X11Connection()) == "KWin";
-        return !kwin;
-    }
+    bool FocusesUnmanaged() const override { return !UnderKWin(); }
 
   private:
     XWaylandKeys* keys_ = OnWayland() ? new XWaylandKeys(QCoreApplication::instance()) : nullptr;

@@ -416,8 +416,9 @@ press_other() { click_at "$1" "$2" 1 && sleep 0.3; }
 keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     local name=$1
     if [[ $name == kwin ]]; then
-        nudged "$name-nudged" "$2" && echo "$name: keyboard after a press: Left moves the ruler a pixel" ||
-            echo "$name: keyboard after a press: none (KWin gives its keyboard to no window it does not manage)"
+        check "$name: after a press Left moves the ruler a pixel" nudged "$name-nudged" "$2"
+        check "$name: ...Shift+F10 opens the menu" menu_by_key shift+F10
+        check "$name: ...and the keys stay with it once the menu is closed" nudged "$name-after-menu" "$2"
         return
     fi
     if [[ $name == gnome ]]; then
@@ -473,7 +474,7 @@ keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     check "$name: ...and the ruler no longer takes the keys" stays "$name-xev-keys" $other_colour
 }
 
-x11_keys_reach_menu() {  # the menu takes the keys from an X11 window KWin activated, then gives them back
+x11_keys_reach_menu() {  # the menu takes the keys from an X11 window KWin activated; a click gives them back
     local log="$work/xev-kwin.log"
     "${as_user[@]}" DISPLAY="$DISPLAY" xev -geometry 200x100+20+20 -event keyboard >"$log" 2>&1 &
     pids+=($!)
@@ -502,6 +503,9 @@ x11_keys_reach_menu() {  # the menu takes the keys from an X11 window KWin activ
         echo "the X11 window got the menu's Escape" >&2
         return 1
     fi
+    # The keys stay with the ruler pressed last until the X11 window is clicked again.
+    click_at $((x + w / 2)) $((y + h / 2)) 1
+    sleep 0.3
     typed "$log" a 'keysym 0x61, a' || { echo "the X11 window did not get the keyboard back" >&2; return 1; }
 }
 
@@ -609,7 +613,7 @@ compositor_checks() {  # compositor_checks NAME
     check "$name: thickness 3 picked by its keys" \
         pixels_are $((tick_x + dx - 1)) $((origin_y - 40)) 0,0,0 $((tick_x + dx + 1)) $((origin_y - 40)) 0,0,0
 
-    [[ $name == kwin ]] && check "$name: with an X11 window active, Escape closes the menu, which then gives back the keys" \
+    [[ $name == kwin ]] && check "$name: with an X11 window active, Escape closes the menu; a click gives that window back the keys" \
         x11_keys_reach_menu
 
     # 終了 by the pointer: the menu's last item.

@@ -1,11 +1,9 @@
 #include "x11_window_system.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <optional>
 #include <string>
 
-#include "kwin_menu_keyboard.h"
 #include "x11_display.h"
 #include "x11_pointer_grab.h"
 #include "x11_shadow.h"
@@ -43,16 +41,6 @@ bool UnderKWin() {
     static const bool kwin = OnWayland() && ManagerName(X11Connection()) == "KWin";
     return kwin;
 }
-
-// KWin's menus need its keyboard as well.
-class KWinMenuHold : public MenuHold {
-  public:
-    KWinMenuHold(XWaylandKeys& keys, QPoint place) : focus_(keys), keyboard_(place) {}
-
-  private:
-    XWaylandMenuFocus focus_;
-    KWinMenuKeyboard keyboard_;
-};
 
 class X11Window : public NativeWindow {
   public:
@@ -140,13 +128,7 @@ class X11WindowSystem : public WindowSystem {
     }
     std::unique_ptr<MenuHold> HoldMenuOpen() override {
         LetPointerGo();
-        if (keys_ == nullptr) {
-            return nullptr;
-        }
-        if (UnderKWin()) {
-            return std::make_unique<KWinMenuHold>(*keys_, QCursor::pos());
-        }
-        return std::make_unique<XWaylandMenuFocus>(*keys_);
+        return keys_ != nullptr ? std::make_unique<XWaylandMenuFocus>(*keys_) : nullptr;
     }
     // Not through KWin's XWayland: KWin then activates no window, so that XWayland loses the
     // keyboard of the X11 window that had it and no window has one (its menus' keys too).
@@ -154,7 +136,8 @@ class X11WindowSystem : public WindowSystem {
     bool FocusesUnmanaged() const override { return !UnderKWin(); }
 
   private:
-    XWaylandKeys* keys_ = OnWayland() ? new XWaylandKeys(QCoreApplication::instance()) : nullptr;
+    XWaylandKeys* keys_ =
+        OnWayland() ? new XWaylandKeys(QCoreApplication::instance(), UnderKWin()) : nullptr;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "kwin_menu_keyboard.h"
+#include "kwin_keyboard.h"
 
 #include <xcb/shape.h>
 
@@ -25,7 +25,7 @@ void SetAtoms(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t prop
 
 }  // namespace
 
-KWinMenuKeyboard::KWinMenuKeyboard(QPoint place) {
+KWinKeyboard::KWinKeyboard(QPoint place) {
     xcb_connection_t* connection = X11Connection();
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     window_ = xcb_generate_id(connection);
@@ -50,11 +50,17 @@ KWinMenuKeyboard::KWinMenuKeyboard(QPoint place) {
                          XCB_CLIP_ORDERING_UNSORTED, window_, 0, 0, 0, nullptr);
     xcb_map_window(connection, window_);
     // KWin takes the map and then this request in turn, so that it manages the window first.
-    AskWindowManager(connection, window_, active, {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0});
+    active_ = active;
+    Activate();
+}
+
+void KWinKeyboard::Activate() {
+    xcb_connection_t* connection = X11Connection();
+    AskWindowManager(connection, window_, active_, {kSourcePager, XCB_CURRENT_TIME, 0, 0, 0});
     xcb_flush(connection);
 }
 
-KWinMenuKeyboard::~KWinMenuKeyboard() {
+KWinKeyboard::~KWinKeyboard() {
     xcb_connection_t* connection = X11Connection();
     xcb_destroy_window(connection, window_);
     xcb_flush(connection);

@@ -282,21 +282,6 @@ popups() {  # "X Y W H" of each open menu window of the ruler's
     done
 }
 menu_geometry() { popups | head -1; }
-pick_row() {  # pick_row "X Y W H" ROW ROWS: a left click in the middle of that row of a menu
-    local x y w h
-    read -r x y w h <<<"$1"
-    [[ -n ${h:-} ]] && click_at $((x + w / 2)) $((y + h * (2 * $2 - 1) / (2 * $3))) 1
-}
-thickness_3_by_pointer() {  # 線の太さ, the second of the menu's five items, then its third
-    local main
-    click_at "$grab_x" "$grab_y" 3
-    sleep 0.5
-    main=$(menu_geometry)
-    pick_row "$main" 2 5
-    sleep 0.4
-    pick_row "$(popups | grep -vxF "$main" | head -1)" 3 5
-    sleep 0.3
-}
 not_a_view() {  # the compositor manages no window of the ruler's
     case $compositor in
         sway) ! sway_msg -t get_tree | grep -q '"class": "zumetra"' ;;
@@ -431,8 +416,9 @@ press_other() { click_at "$1" "$2" 1 && sleep 0.3; }
 keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     local name=$1
     if [[ $name == kwin ]]; then
-        nudged "$name-nudged" "$2" && echo "$name: keyboard after a press: Left moves the ruler a pixel" ||
-            echo "$name: keyboard after a press: none (KWin gives its keyboard to no window it does not manage)"
+        check "$name: after a press Left moves the ruler a pixel" nudged "$name-nudged" "$2"
+        check "$name: ...Shift+F10 opens the menu" menu_by_key shift+F10
+        check "$name: ...and the keys stay with it once the menu is closed" nudged "$name-after-menu" "$2"
         return
     fi
     if [[ $name == gnome ]]; then
@@ -488,8 +474,9 @@ keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     check "$name: ...and the ruler no longer takes the keys" stays "$name-xev-keys" $other_colour
 }
 
-x11_keys_reach_menu() {  # a managed X11 window KWin activated keeps XWayland's keyboard
-    "${as_user[@]}" DISPLAY="$DISPLAY" xev -geometry 200x100+20+20 >/dev/null 2>&1 &
+x11_keys_reach_menu() {  # the menu takes the keys from an X11 window KWin activated; a click gives them back
+    local log="$work/xev-kwin.log"
+    "${as_user[@]}" DISPLAY="$DISPLAY" xev -geometry 200x100+20+20 -event keyboard >"$log" 2>&1 &
     pids+=($!)
     local window="" x y w h
     for _ in $(seq 50); do
@@ -507,10 +494,19 @@ x11_keys_reach_menu() {  # a managed X11 window KWin activated keeps XWayland's 
     menu_open || return 1
     keys Escape
     sleep 0.3
-    menu_open || return 0
-    click_at $((origin_x - 200)) $((origin_y - 200)) 1
+    if menu_open; then
+        click_at $((origin_x - 200)) $((origin_y - 200)) 1
+        sleep 0.3
+        return 1
+    fi
+    if grep -A2 '^KeyPress' "$log" | grep -q 'keysym 0xff1b, Escape'; then
+        echo "the X11 window got the menu's Escape" >&2
+        return 1
+    fi
+    # The keys stay with the ruler pressed last until the X11 window is clicked again.
+    click_at $((x + w / 2)) $((y + h / 2)) 1
     sleep 0.3
-    return 1
+    typed "$log" a 'keysym 0x61, a' || { echo "the X11 window did not get the keyboard back" >&2; return 1; }
 }
 
 needs_xwayland() {
@@ -590,19 +586,18 @@ compositor_checks() {  # compositor_checks NAME
     read -r menu_x menu_y menu_w menu_h <<<"$(menu_geometry)"
     check "$name: the menu opens at the press" \
         test "${menu_x:-0}" -le "$grab_x" -a "${menu_y:-0}" -le "$grab_y"
+    # KWin gives its keyboard only to a window it has activated: the menu has it while the
+    # Wayland window below is active, and still looks as everywhere else.
+    [[ $name == kwin ]] && shot "$name-menu"
     keys Escape
     sleep 0.3
-    if [[ $name != kwin ]]; then
-        check "$name: Escape closes it" not menu_open
-    elif menu_open; then
-        # KWin gives its keyboard only to the window it has activated, never to one it does not
-        # manage: here the Wayland window below keeps it.
-        echo "$name: keys in the menu while a Wayland window is active: none (Escape leaves it open)"
+    check "$name: Escape closes it" not menu_open
+    if [[ $name == kwin ]]; then
+        click_at "$grab_x" "$grab_y" 3
+        sleep 0.5
         click_at $((origin_x - 200)) $((origin_y - 200)) 1
         sleep 0.3
         check "$name: a press beside the menu closes it" not menu_open
-    else
-        echo "$name: keys in the menu while a Wayland window is active: Escape closes it"
     fi
 
     waiting_for="the drag"
@@ -613,18 +608,13 @@ compositor_checks() {  # compositor_checks NAME
     keyboard_checks "$name" "$below"
 
     local dx=$((grab_x - origin_x - 8))
-    local picked_by="its keys"
-    if [[ $name == kwin ]]; then
-        picked_by="the pointer"
-        thickness_3_by_pointer
-    else
-        menu "$grab_x" "$grab_y" s Down Down Return
-    fi
+    menu "$grab_x" "$grab_y" s Down Down Return
     shot "$name-thick"
-    check "$name: thickness 3 picked by $picked_by" \
+    check "$name: thickness 3 picked by its keys" \
         pixels_are $((tick_x + dx - 1)) $((origin_y - 40)) 0,0,0 $((tick_x + dx + 1)) $((origin_y - 40)) 0,0,0
 
-    [[ $name == kwin ]] && check "$name: with an X11 window active, Escape closes the menu" x11_keys_reach_menu
+    [[ $name == kwin ]] && check "$name: with an X11 window active, Escape closes the menu; a click gives that window back the keys" \
+        x11_keys_reach_menu
 
     # 終了 by the pointer: the menu's last item.
     waiting_for="the exit"

@@ -34,23 +34,6 @@ void AddToProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t
                         static_cast<std::uint32_t>(atoms.size()), atoms.data());
 }
 
-void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                      const std::array<xcb_atom_t, 2>& states) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = property;
-    event.data.data32[0] = kNetWmStateAdd;
-    event.data.data32[1] = states[0];
-    event.data.data32[2] = states[1];
-    event.data.data32[3] = kSourceApplication;
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_send_event(connection, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-}
-
 }  // namespace
 
 void KeepOffTaskbar(QWidget& window) {
@@ -63,7 +46,8 @@ void KeepOffTaskbar(QWidget& window) {
         connection, {"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"});
     std::array<xcb_atom_t, 2> states{skipTaskbar, skipPager};
     if (window.isVisible()) {
-        AskWindowManager(connection, id, property, states);
+        AskWindowManager(connection, id, property,
+                         {kNetWmStateAdd, states[0], states[1], kSourceApplication, 0});
     } else {
         AddToProperty(connection, id, property, states);
     }

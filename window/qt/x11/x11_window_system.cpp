@@ -37,6 +37,11 @@ std::string ManagerName(xcb_connection_t* connection) {
             static_cast<std::size_t>(xcb_get_property_value_length(named.get()))};
 }
 
+bool UnderKWin() {
+    static const bool kwin = OnWayland() && ManagerName(X11Connection()) == "KWin";
+    return kwin;
+}
+
 class X11Window : public NativeWindow {
   public:
     X11Window(QWidget& window, bool unmanaged, DragInput& drag, XWaylandKeys* xwaylandKeys)
@@ -128,13 +133,11 @@ class X11WindowSystem : public WindowSystem {
     // Not through KWin's XWayland: KWin then activates no window, so that XWayland loses the
     // keyboard of the X11 window that had it and no window has one (its menus' keys too).
     // GNOME Shell gives XWayland the keyboard for that focus; sway moves it back at once.
-    bool FocusesUnmanaged() const override {
-        static const bool kwin = OnWayland() && ManagerName(X11Connection()) == "KWin";
-        return !kwin;
-    }
+    bool FocusesUnmanaged() const override { return !UnderKWin(); }
 
   private:
-    XWaylandKeys* keys_ = OnWayland() ? new XWaylandKeys(QCoreApplication::instance()) : nullptr;
+    XWaylandKeys* keys_ =
+        OnWayland() ? new XWaylandKeys(QCoreApplication::instance(), UnderKWin()) : nullptr;
 };
 
 }  // namespace

@@ -22,6 +22,10 @@ XcbReply<Reply> Owned(Reply* reply) {
 // The application's connection to the X server; null off X11.
 xcb_connection_t* X11Connection();
 
+// A request about the window to the window manager, as a client message to the root.
+void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
+                      const std::array<std::uint32_t, 5>& data);
+
 // The atoms of the names, asked for all at once: one round trip.
 template <std::size_t N>
 std::array<xcb_atom_t, N> Atoms(xcb_connection_t* connection,

@@ -3,6 +3,7 @@
 #include <xcb/xinput.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 
 #include "x11_xcb.h"
@@ -46,7 +47,8 @@ bool IsWheel(std::uint32_t button) {
 
 }  // namespace
 
-XWaylandKeys::XWaylandKeys(QObject* owner) : QObject(owner) {}
+XWaylandKeys::XWaylandKeys(QObject* owner, bool underKWin)
+    : QObject(owner), underKWin_(underKWin) {}
 
 XWaylandKeys::~XWaylandKeys() {
     notifier_.reset();
@@ -82,6 +84,7 @@ void XWaylandKeys::MenuCloses() {
     menuOpen_ = false;
     if (held_ != nullptr && !Grab()) {
         held_ = nullptr;
+        kwinKeyboard_.reset();
     }
 }
 
@@ -96,7 +99,13 @@ void XWaylandKeys::Take(QWidget& window) {
     // An open menu holds the grab until it closes.
     if (!menuOpen_ && !Grab()) {
         held_ = nullptr;
+        kwinKeyboard_.reset();
         return;
+    }
+    if (kwinKeyboard_) {
+        kwinKeyboard_->Activate();
+    } else if (underKWin_) {
+        kwinKeyboard_.emplace(QCursor::pos());
     }
     auto focus = Owned(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
     WatchFocusOf(focus ? focus->focus : xcb_window_t{XCB_NONE});
@@ -108,6 +117,7 @@ void XWaylandKeys::Release() {
         return;
     }
     held_ = nullptr;
+    kwinKeyboard_.reset();
     // An open menu's grab is the menu's: it lets go when it closes.
     if (!menuOpen_) {
         xcb_ungrab_keyboard(X11Connection(), XCB_CURRENT_TIME);
@@ -207,7 +217,8 @@ void XWaylandKeys::Heard(const xcb_generic_event_t& event) {
 bool XWaylandKeys::FocusMoved() {
     auto focus = Owned(xcb_get_input_focus_reply(watch_, xcb_get_input_focus(watch_), nullptr));
     const xcb_window_t window = held_->internalWinId();
-    if (!focus || focus->focus == window) {
+    if (!focus || focus->focus == window ||
+        (kwinKeyboard_ && focus->focus == kwinKeyboard_->Window())) {
         return false;
     }
     if (focusAtPress_ == window) {

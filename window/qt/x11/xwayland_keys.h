@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "kwin_keyboard.h"
 
 namespace zumetra::qt {
 
@@ -19,10 +22,11 @@ namespace zumetra::qt {
 // press lands on another X window or on the root through a see-through pixel) and when the
 // window hides. An open menu holds its own grab; the window's comes back when it closes, if
 // the user has not turned elsewhere meanwhile. Made only on XWayland, owned by the application:
-// the socket it listens on goes before the event loop does.
+// the socket it listens on goes before the event loop does. Under KWin the grab comes with a
+// window KWin activates, for XWayland to have the keyboard at all (an open menu's keys too).
 class XWaylandKeys : public QObject {
   public:
-    explicit XWaylandKeys(QObject* owner);
+    XWaylandKeys(QObject* owner, bool underKWin);
     ~XWaylandKeys() override;
     XWaylandKeys(const XWaylandKeys&) = delete;
     XWaylandKeys& operator=(const XWaylandKeys&) = delete;
@@ -50,6 +54,8 @@ class XWaylandKeys : public QObject {
     // The pointer is over neither the window nor one of the program's menus.
     bool PointerElsewhere();
 
+    bool underKWin_;
+    std::optional<KWinKeyboard> kwinKeyboard_;
     QWidget* held_ = nullptr;
     bool menuOpen_ = false;
     xcb_connection_t* watch_ = nullptr;

@@ -116,8 +116,8 @@ panel_in_place() {  # the panel reserves its band at the bottom and shows there
 
 menu_at() {  # menu_at X Y: a context menu is shown with that point on its edge
     local popup geometry
-    # The first menu of a run waits for the fonts, which load at a low priority: on a busy
-    # machine that takes longer than a person's glance.
+    # The first menu of a run waits for Qt's font database, which a busy machine reads in
+    # longer than a person's glance.
     for _ in $(seq 30); do
         popup=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
         [[ -n $popup ]] && break

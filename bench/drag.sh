@@ -20,6 +20,8 @@ desktops=("$@")
 repo=$(cd "$(dirname "$0")/.." && pwd)
 "$repo/scripts/deps.sh" qt e2e bench desktops >/dev/null
 
+# shellcheck source=bench/drag_tools.sh
+source "$repo/bench/drag_tools.sh"
 # shellcheck source=tests/e2e/xvfb.sh
 source "$repo/tests/e2e/xvfb.sh"
 work=$(mktemp -d /tmp/zumetra-drag.XXXXXX)
@@ -35,18 +37,6 @@ stop_all() {
 }
 trap 'stop_all; rm -rf "$work"' EXIT
 
-run_ns() {  # run_ns PID: nanoseconds all its threads have run
-    [[ -n $1 ]] || { echo 0; return; }
-    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
-}
-window_of() {  # window_of --class|--name PATTERN: the first visible window that matches
-    local w
-    for _ in $(seq 100); do
-        w=$(xdotool search --onlyvisible "$1" "$2" 2>/dev/null | head -1)
-        [[ -n $w ]] && { echo "$w"; return; }
-        sleep 0.05
-    done
-}
 settle() {  # settle PID: until it runs less than 1 ms in 200 ms (at most 10 s), so that what
     # is left of its start (the font reader runs at a low priority) does not count as the drag's
     local a b

@@ -15,6 +15,8 @@ series=${3:-3}
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" windows bench >/dev/null
 
+# shellcheck source=bench/drag_tools.sh
+source "$root/bench/drag_tools.sh"
 # shellcheck source=tests/e2e/wine_env.sh
 source "$root/tests/e2e/wine_env.sh"
 work=$(mktemp -d /tmp/zumetra-drag-wine.XXXXXX)
@@ -22,19 +24,6 @@ trap 'wine_env_stop; rm -rf "$work"' EXIT
 wine_env_start "$work/prefix" || exit 1
 mkdir -p "$work/run"
 
-run_ns() {  # run_ns PID...: nanoseconds all their threads have run
-    local pid
-    for pid in "$@"; do cat /proc/"$pid"/task/*/schedstat 2>/dev/null; done |
-        awk '{ s += $1 } END { printf "%.0f\n", s }'
-}
-window_of() {  # window_of --class|--name PATTERN: the first visible window that matches
-    local w
-    for _ in $(seq 200); do
-        w=$(xdotool search --onlyvisible "$1" "$2" 2>/dev/null | head -1)
-        [[ -n $w ]] && { echo "$w"; return; }
-        sleep 0.05
-    done
-}
 wine_server() {  # the Wine server of this prefix, not of another one on the machine
     local pid
     for pid in $(pgrep '^wineserver'); do

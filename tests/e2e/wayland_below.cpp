@@ -1,6 +1,7 @@
 // For the Wayland end-to-end runs: the Wayland window below the ruler. A fullscreen xdg-shell
 // window of one plain colour that writes a line "press X Y" for every button press it gets, at
-// the place of the press in its own (here the output's) pixels, and "shown W H" once it is on
+// the place of the press in its own (here the output's) pixels, "key CODE" for every key
+// pressed while it has the keyboard (the evdev code: 30 is A), and "shown W H" once it is on
 // the screen. Needs no GPU and no font, so it runs on any compositor's virtual output.
 // Usage: wayland_below RRGGBB   (the colour in hex; WAYLAND_DISPLAY names the compositor)
 #include <sys/mman.h>
@@ -21,6 +22,7 @@ struct Window {
     xdg_wm_base* shell = nullptr;
     wl_seat* seat = nullptr;
     wl_pointer* pointer = nullptr;
+    wl_keyboard* keyboard = nullptr;
     wl_surface* surface = nullptr;
     wl_buffer* buffer = nullptr;
     uint32_t colour = 0;
@@ -148,11 +150,36 @@ void Axis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
 const wl_pointer_listener kPointerListener = {Enter,   Leave,   Motion,  Button,  Axis,
                                               nullptr, nullptr, nullptr, nullptr, nullptr};
 
+// The keys are logged by their code alone: no keymap is needed for that.
+void Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {
+    close(fd);
+}
+
+void KeyboardEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+
+void KeyboardLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+
+void Key(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) {
+        std::printf("key %u\n", key);
+    }
+}
+
+void Modifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+// The keyboard of version 1 sends no repeat rate.
+const wl_keyboard_listener kKeyboardListener = {Keymap, KeyboardEnter, KeyboardLeave,
+                                                Key,    Modifiers,     nullptr};
+
 void Capabilities(void* data, wl_seat* seat, uint32_t capabilities) {
     auto& window = *static_cast<Window*>(data);
     if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0 && window.pointer == nullptr) {
         window.pointer = wl_seat_get_pointer(seat);
         wl_pointer_add_listener(window.pointer, &kPointerListener, data);
+    }
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && window.keyboard == nullptr) {
+        window.keyboard = wl_seat_get_keyboard(seat);
+        wl_keyboard_add_listener(window.keyboard, &kKeyboardListener, data);
     }
 }
 

@@ -315,23 +315,36 @@ start_below() {  # the Wayland window below the ruler, logging every press it ge
     pids+=("$below_pid")
 }
 presses() { grep -o "$press_line" "$work/runtime/presses.log" 2>/dev/null | wc -l; }
-dead_zone() {  # clicks on a grid of see-through pixels: the share that the window below misses
-    local step=64 tried=0 missed=0 x y before
+see_through_around() {  # see_through_around X Y: that pixel and the four beside it show the window below
+    local dx dy
+    for dx in -1 0 1; do
+        for dy in -1 0 1; do
+            ((dx * dy == 0)) || continue
+            [[ $(pixel $(($1 + dx)) $(($2 + dy))) == "$other_colour" ]] || return 1
+        done
+    done
+}
+dead_zone() {  # dead_zone [WAITS]: clicks on a grid of see-through pixels: the share that the
+    # window below misses, each press waited for WAITS times 20 ms (5 unless told)
+    local step=64 tried=0 missed=0 x y before waits=${1:-5} i
     for ((y = step / 2; y < height; y += step)); do
         for ((x = step / 2; x < width; x += step)); do
-            [[ $(pixel "$x" "$y") == "$other_colour" ]] || continue
+            # A point beside a drawn pixel is left out: the pointer may land a pixel off.
+            see_through_around "$x" "$y" || continue
             before=$(presses)
             click_at "$x" "$y" 1
             tried=$((tried + 1))
-            for _ in 1 2 3 4 5; do [[ $(presses) -gt $before ]] && break; sleep 0.02; done
+            for ((i = 0; i < waits; i++)); do [[ $(presses) -gt $before ]] && break; sleep 0.02; done
             [[ $(presses) -gt $before ]] || missed=$((missed + 1))
         done
     done
     ((tried)) || { echo "dead zone: no see-through point over the window below"; return 1; }
-    dead_zone_percent=$((missed * 100 / tried))
+    dead_zone_missed=$missed dead_zone_percent=$((missed * 100 / tried))
     echo "$compositor: dead zone: a click on a see-through pixel misses the window below at $missed of $tried points ($dead_zone_percent% of the screen)"
 }
 
+# Where a miss is a fault, a press is waited for longer, so that a busy machine does not count.
+no_dead_zone() { dead_zone 25 && ((dead_zone_missed == 0)); }
 escapes() {  # the Escape keys the window below got, apart from its mouse reports
     sed 's/\x1b\[<[0-9;]*[Mm]//g' "$work/runtime/presses.log" | tr -cd '\033' | wc -c
 }
@@ -418,7 +431,12 @@ keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     if [[ $name == kwin ]]; then
         check "$name: after a press Left moves the ruler a pixel" nudged "$name-nudged" "$2"
         check "$name: ...Shift+F10 opens the menu" menu_by_key shift+F10
+        check "$name: ...and so does the menu key" menu_by_key Menu
         check "$name: ...and the keys stay with it once the menu is closed" nudged "$name-after-menu" "$2"
+        press_other 32 32
+        check "$name: a click on the Wayland window below gives it the keyboard" \
+            typed "$work/runtime/presses.log" a '^key 30$'
+        check "$name: ...and the ruler no longer takes the keys" stays "$name-below-keys" "$2"
         return
     fi
     if [[ $name == gnome ]]; then
@@ -565,7 +583,19 @@ compositor_checks() {  # compositor_checks NAME
         $((origin_x - 3)) $((origin_y - 3)) $other_colour
     check "$name: no pixel of the key colour reaches the screen" no_key_colour
     waiting_for="the dead zone's clicks"
-    check "$name: the dead zone is measured" dead_zone
+    if [[ $name != gnome ]]; then
+        check "$name: the dead zone is measured" dead_zone
+    else
+        check "$name: a click on any see-through pixel reaches the window below" no_dead_zone
+        # A hover on the scroll bar draws the ruler again with no change of its shape.
+        point_at $((origin_x + 10)) $((origin_y + 15))
+        sleep 0.5
+        point_at $((origin_x + 4)) $((origin_y + 15))
+        sleep 0.5
+        point_at 5 5
+        sleep 1.5
+        check "$name: ...also once the ruler has been drawn again" no_dead_zone
+    fi
     [[ $name == sway ]] && sway_msg fullscreen enable >/dev/null
     shot "$name-fullscreen"
     check "$name: a fullscreen window stays below the ruler" ruler_shows_at $origin_x $origin_y $other_colour

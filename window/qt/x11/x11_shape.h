@@ -20,6 +20,9 @@ bool OnX11();
 // hundreds for the ruler at every change. Unmasked, a flush is one request, which the
 // server clips to the outline itself. An empty region takes the outline away.
 void SetX11Shape(WId window, const QRegion& region);
+// The same for the part of the window that takes clicks, which is never more than its outline.
+// An empty region makes it the whole outline again.
+void SetX11InputShape(WId window, const QRegion& region);
 
 // Moves an X11 window no window manager manages straight on the server while a drag lasts,
 // and keeps the server's news of those moves from Qt: Qt would write the window's size hints

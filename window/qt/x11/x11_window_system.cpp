@@ -12,6 +12,7 @@
 #include "x11_taskbar.h"
 #include "x11_xcb.h"
 #include "xwayland_focus.h"
+#include "xwayland_input_region.h"
 #include "xwayland_keys.h"
 
 namespace zumetra::qt {
@@ -60,6 +61,8 @@ class X11Window : public NativeWindow {
                 });
             if (xwaylandKeys != nullptr) {
                 xwaylandKeys->Follow(window);
+                inputRegion_ =
+                    std::make_unique<XWaylandInputRegion>(window, [this] { return Shape(); });
             }
         }
     }
@@ -101,9 +104,11 @@ class X11Window : public NativeWindow {
     // the program's other windows cover is left out.
     void ApplyShape() {
         if (window_.internalWinId() != 0) {
-            SetX11Shape(window_.internalWinId(),
-                        covered_.isEmpty() || region_.isEmpty() ? region_ : region_ - covered_);
+            SetX11Shape(window_.internalWinId(), Shape());
         }
+    }
+    QRegion Shape() const {
+        return covered_.isEmpty() || region_.isEmpty() ? region_ : region_ - covered_;
     }
 
     QWidget& window_;
@@ -112,6 +117,7 @@ class X11Window : public NativeWindow {
     std::optional<X11NoShadow> noShadow_;
     std::unique_ptr<X11StaysAbove> staysAbove_;
     std::optional<X11Mover> mover_;
+    std::unique_ptr<XWaylandInputRegion> inputRegion_;
 };
 
 class X11WindowSystem : public WindowSystem {

@@ -122,7 +122,9 @@ for ((s = 1; s <= series; s++)); do
     done
 done | tee "$work/figures"
 
-# Medians over the series, and the ratios the targets are set in.
+# Medians over the series, and the ratios the targets are set in. The ruler's time is also set
+# beside the outline's plain program: where the X server is saturated by the outline (bare at
+# 500 Hz) even that program costs more per step than the small window's.
 echo
 echo "medians of $series series (µs of processor time per step; lag in ms):"
 awk '
@@ -140,9 +142,11 @@ awk '
     END {
         for (p in pairs) {
             r = p " ruler"; s = p " small"; o = p " outline"
-            printf "%-11s ruler %6.1f (%s) small %5.1f  ratio %4.1fx | X+WM ruler %7.1f outline %7.1f ratio %4.2fx (X %.2fx, WM %.2fx) | lag median %.3f ms p90 %.3f | final error %d px\n",
+            printf "%-11s ruler %6.1f (%s) small %5.1f  ratio %4.1fx (outline program %5.1f, %4.1fx) | X+WM ruler %7.1f outline %7.1f ratio %4.2fx (X %.2fx, WM %.2fx) | lag median %.3f ms p90 %.3f | final error %d px\n",
                 p, median(r, "program_us"), spread(r, "program_us"), median(s, "program_us"),
                 median(r, "program_us") / (median(s, "program_us") ? median(s, "program_us") : 1),
+                median(o, "program_us"),
+                median(r, "program_us") / (median(o, "program_us") ? median(o, "program_us") : 1),
                 median(r, "x_us") + median(r, "wm_us"), median(o, "x_us") + median(o, "wm_us"),
                 (median(r, "x_us") + median(r, "wm_us")) / (median(o, "x_us") + median(o, "wm_us")),
                 median(r, "x_us") / median(o, "x_us"),

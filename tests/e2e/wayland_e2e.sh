@@ -663,6 +663,12 @@ compositor_checks() {  # compositor_checks NAME
     click_at 300 300 1
     sleep 0.3
     check "$name: with the ruler gone a click reaches the window below" test "$(presses)" -gt "$before"
+    if [[ $name == sway ]]; then
+        waiting_for="the ruler's second start"
+        start_ruler "$run" WAYLAND_DISPLAY="$wayland" DISPLAY="$DISPLAY"
+        check "$name: the Wayland window focused as the ruler starts keeps the keyboard" \
+            typed "$work/runtime/presses.log" a a
+    fi
     stop_compositor
 }
 

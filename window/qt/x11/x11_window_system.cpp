@@ -14,6 +14,7 @@
 #include "xwayland_focus.h"
 #include "xwayland_input_region.h"
 #include "xwayland_keys.h"
+#include "xwayland_map_focus.h"
 
 namespace zumetra::qt {
 namespace {
@@ -43,6 +44,12 @@ bool UnderKWin() {
     return kwin;
 }
 
+// The X window manager of wlroots, which sway and other compositors built on it run.
+bool UnderWlroots() {
+    static const bool wlroots = OnWayland() && ManagerName(X11Connection()) == "wlroots wm";
+    return wlroots;
+}
+
 class X11Window : public NativeWindow {
   public:
     X11Window(QWidget& window, bool unmanaged, DragInput& drag, XWaylandKeys* xwaylandKeys)
@@ -63,6 +70,9 @@ class X11Window : public NativeWindow {
                 xwaylandKeys->Follow(window);
                 inputRegion_ =
                     std::make_unique<XWaylandInputRegion>(window, [this] { return Shape(); });
+                if (UnderWlroots()) {
+                    mapFocus_ = std::make_unique<XWaylandMapFocus>(window);
+                }
             }
         }
     }
@@ -118,6 +128,7 @@ class X11Window : public NativeWindow {
     std::unique_ptr<X11StaysAbove> staysAbove_;
     std::optional<X11Mover> mover_;
     std::unique_ptr<XWaylandInputRegion> inputRegion_;
+    std::unique_ptr<XWaylandMapFocus> mapFocus_;
 };
 
 class X11WindowSystem : public WindowSystem {

@@ -246,6 +246,17 @@ own_windows_checks() {  # own_windows_checks NAME: the program's own windows abo
     check "$name: the colour dialog closes on Escape" test "$(visible_windows)" -eq 1
 }
 
+settled_shot() {  # settled_shot NAME: a shot once the screen has stopped changing, within 3 s
+    # A busy window manager may still be focusing or shading the windows it has just mapped.
+    local i
+    shot "$1"
+    for ((i = 0; i < 10; i++)); do
+        mv "$shots/$1.png" "$work/previous.png"
+        shot "$1"
+        [[ $(compare -metric AE "$work/previous.png" "$shots/$1.png" null: 2>&1) == 0 ]] && return
+    done
+}
+
 desktop_checks() {  # desktop_checks DESKTOP [panel]
     local name=$1${2:++$2}
     run="$work/run-$name"
@@ -262,7 +273,7 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
     other=$(timeout 10 xdotool search --sync --onlyvisible --class display | head -1)
     xdotool windowmove --sync "$other" $other_x $other_y 2>/dev/null
     sleep 1
-    shot "$name-before"
+    settled_shot "$name-before"
     [[ -n ${2:-} ]] && check "$name: the panel reserves its band" panel_in_place
     as_user_dir "$run"
     grab_x=$((origin_x + 8)) grab_y=$((origin_y + 5))

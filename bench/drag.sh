@@ -22,6 +22,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 
 # shellcheck source=bench/drag_tools.sh
 source "$repo/bench/drag_tools.sh"
+build_drag_tools "$build"
 # shellcheck source=tests/e2e/xvfb.sh
 source "$repo/tests/e2e/xvfb.sh"
 work=$(mktemp -d /tmp/zumetra-drag.XXXXXX)

@@ -17,6 +17,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 # shellcheck source=bench/drag_tools.sh
 source "$root/bench/drag_tools.sh"
+build_drag_tools "$linux"
 # shellcheck source=tests/e2e/wine_env.sh
 source "$root/tests/e2e/wine_env.sh"
 work=$(mktemp -d /tmp/zumetra-drag-wine.XXXXXX)

@@ -16,13 +16,6 @@ constexpr std::uint32_t kSourcePager = 2;
 constexpr std::uint32_t kUserPosition = 1;
 constexpr std::uint32_t kProgramPosition = 4;
 
-template <std::size_t N>
-void SetAtoms(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-              const std::array<xcb_atom_t, N>& atoms) {
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
-}
-
 }  // namespace
 
 KWinKeyboard::KWinKeyboard(QPoint place) {
@@ -36,8 +29,8 @@ KWinKeyboard::KWinKeyboard(QPoint place) {
         Atoms<6>(connection,
                  {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_STATE",
                   "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER", "_NET_ACTIVE_WINDOW"});
-    SetAtoms(connection, window_, type, std::array{menu});
-    SetAtoms(connection, window_, state, std::array{skipTaskbar, skipPager});
+    SetAtomsOf(connection, window_, type, std::array{menu});
+    SetAtomsOf(connection, window_, state, std::array{skipTaskbar, skipPager});
     // At its own place, not where the window manager would put a new window.
     std::array<std::uint32_t, 18> sizeHints{};
     sizeHints[0] = kUserPosition | kProgramPosition;

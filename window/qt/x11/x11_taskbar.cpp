@@ -17,21 +17,13 @@ constexpr std::uint32_t kSourceApplication = 1;
 // Adds the states to those the window already carries.
 void AddToProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                    const std::array<xcb_atom_t, 2>& states) {
-    auto reply = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
-        nullptr));
-    std::vector<xcb_atom_t> atoms;
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        atoms.assign(held, held + reply->value_len);
-    }
+    std::vector<xcb_atom_t> atoms = AtomsOf(connection, window, property);
     for (xcb_atom_t state : states) {
         if (std::find(atoms.begin(), atoms.end(), state) == atoms.end()) {
             atoms.push_back(state);
         }
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    SetAtomsOf(connection, window, property, atoms);
 }
 
 }  // namespace

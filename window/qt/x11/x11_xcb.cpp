@@ -24,4 +24,22 @@ void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_ato
                    reinterpret_cast<const char*>(&event));
 }
 
+std::vector<xcb_atom_t> AtomsOf(xcb_connection_t* connection, xcb_window_t window,
+                                xcb_atom_t property) {
+    auto reply = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->type != XCB_ATOM_ATOM) {
+        return {};
+    }
+    const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    return {held, held + reply->value_len};
+}
+
+void SetAtomsOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                std::span<const xcb_atom_t> atoms) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(atoms.size()), atoms.data());
+}
+
 }  // namespace zumetra::qt

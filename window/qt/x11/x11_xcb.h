@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace zumetra::qt {
 
@@ -25,6 +27,12 @@ xcb_connection_t* X11Connection();
 // A request about the window to the window manager, as a client message to the root.
 void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
                       const std::array<std::uint32_t, 5>& data);
+
+// A window's property that holds a list of atoms; empty where it holds none.
+std::vector<xcb_atom_t> AtomsOf(xcb_connection_t* connection, xcb_window_t window,
+                                xcb_atom_t property);
+void SetAtomsOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                std::span<const xcb_atom_t> atoms);
 
 // The atoms of the names, asked for all at once: one round trip.
 template <std::size_t N>

@@ -2,20 +2,11 @@
 
 #include <QEvent>
 #include <QWidget>
+#include <array>
 
 #include "x11_xcb.h"
 
 namespace zumetra::qt {
-namespace {
-
-void SetTypes(xcb_window_t window, xcb_atom_t property, const std::vector<xcb_atom_t>& types) {
-    xcb_connection_t* connection = X11Connection();
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
-                        static_cast<std::uint32_t>(types.size()), types.data());
-    xcb_flush(connection);
-}
-
-}  // namespace
 
 XWaylandMapFocus::XWaylandMapFocus(QWidget& window) : window_(window) {
     const auto [type, utility] =
@@ -42,21 +33,20 @@ void XWaylandMapFocus::ShowAsUtility() {
         return;
     }
     xcb_connection_t* connection = X11Connection();
-    auto held = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, type_, XCB_ATOM_ATOM, 0, 32), nullptr));
-    if (!held || held->format != 32 || xcb_get_property_value_length(held.get()) == 0) {
-        return;
+    own_ = AtomsOf(connection, window, type_);
+    if (!own_.empty()) {
+        SetAtomsOf(connection, window, type_, std::array{utility_});
+        xcb_flush(connection);
     }
-    const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(held.get()));
-    own_.assign(types, types + xcb_get_property_value_length(held.get()) / sizeof(xcb_atom_t));
-    SetTypes(window, type_, {utility_});
 }
 
 void XWaylandMapFocus::TakeBackType() {
     if (own_.empty() || window_.internalWinId() == 0) {
         return;
     }
-    SetTypes(static_cast<xcb_window_t>(window_.internalWinId()), type_, own_);
+    xcb_connection_t* connection = X11Connection();
+    SetAtomsOf(connection, static_cast<xcb_window_t>(window_.internalWinId()), type_, own_);
+    xcb_flush(connection);
     own_.clear();
 }
 

@@ -66,3 +66,21 @@ xdotool() { bounded xdotool "$@"; }
 xdpyinfo() { bounded xdpyinfo "$@"; }
 xrandr() { bounded xrandr "$@"; }
 xsetroot() { bounded xsetroot "$@"; }
+
+# wait_until SECONDS COMMAND...: runs the command every 50 ms until it succeeds, for at most
+# SECONDS (fractions allowed); returns the command's last status if it never does. Used in
+# place of a fixed sleep before looking for what a step should have brought about.
+wait_until() {
+    local limit=$1 status=0 now
+    shift
+    local start=${EPOCHREALTIME/./}
+    local deadline=$((start + ${limit%.*} * 1000000))
+    [[ $limit == *.* ]] && deadline=$((deadline + 10#$(printf '%-6s' "${limit#*.}" | tr ' ' 0)))
+    while true; do
+        status=0
+        "$@" && return 0 || status=$?
+        now=${EPOCHREALTIME/./}
+        ((now < deadline)) || return "$status"
+        sleep 0.05
+    done
+}

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a group of tasks needs, when any is missing: as root directly,
-# otherwise through sudo when it may be used (without a password, or asking on a terminal).
-# Without either it prints the one command root must run and exits 1.
-# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy,
-#                                    desktops, wayland)
+# Installs the Debian packages that the named groups of tasks need, when any is missing: as
+# root directly, otherwise through sudo when it may be used (without a password, or asking on a
+# terminal). Without either it prints the apt-get commands root must run, one a line, and exits
+# 1. With no group or --help it lists the groups; an unknown group is an error (status 2).
+# Usage: scripts/deps.sh GROUP...
 set -euo pipefail
 
 declare -A groups=(
@@ -22,11 +22,35 @@ declare -A groups=(
 # packages on a bare system, against 370).
 declare -A lean=([gnome-shell]=1)
 
+# What each group is for, in the order they are listed.
+group_uses=(
+  "build:the compilers, CMake, GoogleTest and the format check"
+  "qt:Qt 6 and the libraries of the Linux program (scripts/run.sh: build qt)"
+  "e2e:Xvfb and the X tools of the end-to-end suites"
+  "bench:what the benchmarks measure with"
+  "windows:the mingw-w64 cross compiler and Wine"
+  "fuzz:clang's fuzzer"
+  "package:the tools that build and check the packages"
+  "tidy:clang-tidy"
+  "desktops:the window managers and compositors of the desktops suite"
+  "wayland:sway, KWin and GNOME Shell for the Wayland suite"
+)
+usage() {
+  echo "Usage: scripts/deps.sh GROUP..."
+  echo "Installs the Debian packages the groups need that are missing (with sudo when not root)."
+  echo "Groups:"
+  for use in "${group_uses[@]}"; do printf '  %-9s %s\n' "${use%%:*}" "${use#*:}"; done
+}
+if (($# == 0)) || [[ $1 == --help || $1 == -h ]]; then
+  usage
+  exit 0
+fi
+
 wanted=()
 wanted_lean=()
 declare -A seen=()
 for group in "$@"; do
-  [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group $group" >&2; exit 2; }
+  [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group \"$group\"" >&2; usage >&2; exit 2; }
   for package in ${groups[$group]}; do
     [[ -z "${seen[$package]+x}" ]] || continue
     seen[$package]=1
@@ -53,7 +77,7 @@ if [[ $(id -u) -ne 0 ]]; then
   elif command -v sudo >/dev/null && [[ -t 0 && -t 2 ]]; then
     as_root=(sudo)  # asks for the password on the terminal
   else
-    echo "deps.sh: these Debian packages are missing; as root, run:" >&2
+    echo "deps.sh: Debian packages are missing and cannot be installed as this user; as root, run:" >&2
     commands >&2
     exit 1
   fi

@@ -100,7 +100,7 @@ check "by default no link, screenshot or maintainer address is made up" no_place
 # maintainer in the package's fields; only configured, not built.
 published_settings() {
     local published=$work/published screenshot=https://zumetra.test/shots/linux-ruler.png?a=1\&b=2
-    cmake -S "$root" -B "$published" -G Ninja -DZUMETRA_BUILD_TESTS=OFF \
+    cmake -S "$root" -B "$published" -G Ninja -DBUILD_TESTING=OFF \
         -DZUMETRA_HOMEPAGE=https://zumetra.test/ -DZUMETRA_BUG_TRACKER=https://zumetra.test/bugs \
         -DZUMETRA_SCREENSHOT_URL="$screenshot" -DZUMETRA_MAINTAINER="Ann Example <ann@zumetra.test>" \
         -DZUMETRA_APPSTREAM_ID=test.zumetra.ruler >"$work/published.log" 2>&1 ||

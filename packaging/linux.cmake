@@ -57,10 +57,11 @@ else()
   set(ZUMETRA_DEBIAN_MAINTAINER "The Zumetra developers <nobody@zumetra.invalid>")
 endif()
 
-# Every size of the icon theme from the icon's pixel sources, and the scalable one as drawn.
+# The icon theme: the small sizes from the icon's pixel sources, the large ones rendered from
+# the drawing, and the drawing itself as the scalable one.
 set(theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 set(generated)
-foreach(size 16 24 32 48 64 128 256)
+foreach(size 16 24 32)
   set(icon ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/zumetra.png)
   add_custom_command(
     OUTPUT ${icon}
@@ -70,6 +71,10 @@ foreach(size 16 24 32 48 64 128 256)
     VERBATIM)
   install(FILES ${icon} DESTINATION ${theme}/${size}x${size}/apps)
   list(APPEND generated ${icon})
+endforeach()
+foreach(size IN LISTS ZUMETRA_RENDERED_ICON_SIZES)
+  install(FILES ${ZUMETRA_RENDERED_ICONS_DIR}/zumetra-${size}.png
+    DESTINATION ${theme}/${size}x${size}/apps RENAME zumetra.png)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/zumetra.svg DESTINATION ${theme}/scalable/apps)
 
@@ -115,6 +120,7 @@ gzip_file(${CMAKE_CURRENT_BINARY_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/chan
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${docs})
 
 add_custom_target(zumetra_install_files ALL DEPENDS ${generated})
+add_dependencies(zumetra_install_files rendered_icons)
 # Building just the program leaves everything `cmake --install` needs.
 add_dependencies(zumetra zumetra_install_files)
 

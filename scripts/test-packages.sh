@@ -179,6 +179,15 @@ pixel_sources_match() {
         same_pixels "$root/resources/zumetra.xpm" "$tree/$icons/32x32/apps/zumetra.png"
 }
 check "the 16, 24 and 32-pixel icons are their XPM sources, pixel for pixel" pixel_sources_match
+# From 48 pixels up each icon is the drawing rendered at its size, in the theme and in the .exe.
+rendered_from_svg() {  # rendered_from_svg SIZE PNG
+    rsvg-convert -w "$1" -h "$1" -o "$work/rendered-$1.png" "$root/resources/zumetra.svg" &&
+        same_pixels "$work/rendered-$1.png" "$2" || { echo "the $1-pixel icon is not the rendered drawing"; return 1; }
+}
+theme_icons_rendered() {
+    for size in 48 64 128 256; do rendered_from_svg "$size" "$tree/$icons/${size}x$size/apps/zumetra.png" || return 1; done
+}
+check "the 48, 64, 128 and 256-pixel icons are resources/zumetra.svg rendered at their sizes" theme_icons_rendered
 # The scalable icon is drawn, not made of squares, and has the shape of the pixel icon: their
 # opacities differ by little at 32 pixels (the old, different icon differs five times as much).
 scalable_matches() {
@@ -328,6 +337,13 @@ check "its manifest lists Windows 7, 8, 8.1 and 10/11" supported_os
 wrestool -x -t 14 "$exe" >"$work/exe.ico"
 check "its icon holds 16, 24, 32, 48 and 256 pixels" test \
     "$(identify -format '%wx%h ' "$work/exe.ico")" == "16x16 24x24 32x32 48x48 256x256 "
+exe_icon_rendered() {
+    icotool -x -o "$work/exe-icons" "$work/exe.ico" || return 1
+    rendered_from_svg 48 "$(ls "$work"/exe-icons/*_48x48x32.png)" &&
+        rendered_from_svg 256 "$(ls "$work"/exe-icons/*_256x256x32.png)"
+}
+mkdir -p "$work/exe-icons"
+check "its 48 and 256-pixel icons are resources/zumetra.svg rendered at their sizes" exe_icon_rendered
 guide=$work/zip/$folder/README.txt
 check "README.txt is UTF-8 with a byte-order mark and Windows line ends" bash -c \
     "[[ \$(head -c 3 '$guide' | od -An -tx1) == ' ef bb bf' ]] && iconv -f UTF-8 -t UTF-8 '$guide' >/dev/null && ! grep -qv \$'\\r\$' '$guide'"

@@ -25,8 +25,11 @@ using zumetra::tools::ProgramIconAt;
 
 std::optional<Bytes> Read(const char* path) {
     std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
     Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.eof() || bytes.empty()) {
+    if (bytes.empty()) {
         return std::nullopt;
     }
     return bytes;

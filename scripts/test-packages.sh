@@ -161,8 +161,8 @@ packaged_ruler_keeps_claims() {
     xvfb_start -screen 0 1024x768x24 -dpi 96 || return 1
     local dir=$work/claims
     rm -rf "$dir" && mkdir -p "$dir/home" "$dir/cwd" "$dir/runtime" "$dir/strace" && chmod 700 "$dir/runtime"
-    (cd "$dir/cwd" && exec env HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" -u XDG_CONFIG_HOME -u XDG_CACHE_HOME \
-        -u XDG_DATA_HOME -u XDG_STATE_HOME strace -ff -qq -o "$dir/strace/trace" \
+    (cd "$dir/cwd" && exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+        HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" strace -ff -qq -o "$dir/strace/trace" \
         -e trace=openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat "$tree/usr/bin/zumetra") \
         >"$work/claims.log" 2>&1 &
     local pid=$! window geometry=""
@@ -184,10 +184,10 @@ packaged_ruler_keeps_claims() {
     ! cat "$dir"/strace/trace.* | grep -E 'O_WRONLY|O_RDWR|O_CREAT|creat\(|mkdir|rename|unlink' | grep -v '= -1 E' |
         grep -vE '"(/dev/[^"]*|([^"]*/)?Zumetra\.ini[^"/]*)"' || { echo "written, made or removed besides Zumetra.ini"; return 1; }
 }
-for page in "$tree/usr/share/man/man1/zumetra.1.gz FILES" "$tree/usr/share/man/ja/man1/zumetra.1.gz ファイル"; do
-    check "the manual page ${page%% *} lists Zumetra.ini under ${page#* } and nothing else" \
-        test "$(files_listed "${page%% *}" "${page#* }" | tr '\n' ' ')" == "Zumetra.ini "
-done
+check "the manual page lists Zumetra.ini under FILES and nothing else" \
+    test "$(files_listed "$tree/usr/share/man/man1/zumetra.1.gz" FILES | tr '\n' ' ')" == "Zumetra.ini "
+check "the Japanese manual page lists Zumetra.ini under ファイル and nothing else" \
+    test "$(files_listed "$tree/usr/share/man/ja/man1/zumetra.1.gz" ファイル | tr '\n' ' ')" == "Zumetra.ini "
 check "the manual pages and the metadata say the window is no bigger than the ruler" claimed_window
 check "the packaged program's window is smaller than the screen and holds the ruler, and it writes no file but Zumetra.ini" \
     packaged_ruler_keeps_claims

@@ -445,4 +445,12 @@ source_tarball_builds() {
 check "the source tarball is the committed tree under zumetra-$version/, packs the same again, and builds" \
     source_tarball_builds
 
+# A Linux build without Qt 6 stops at the configuration and names the package to install.
+without_qt() {
+    ! cmake -S "$root" -B "$work/without-qt" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >"$work/without-qt.log" 2>&1 &&
+        tr -s ' \n' ' ' <"$work/without-qt.log" | grep -q 'needs Qt 6 .* install the Debian package qt6-base-dev' ||
+        { cat "$work/without-qt.log"; return 1; }
+}
+check "configuring without Qt 6 fails, naming qt6-base-dev" without_qt
+
 checks_summary

@@ -39,7 +39,12 @@ usage() {
   echo "Usage: scripts/deps.sh GROUP..."
   echo "Installs the Debian packages the groups need that are missing (with sudo when not root)."
   echo "Groups:"
-  for use in "${group_uses[@]}"; do printf '  %-9s %s\n' "${use%%:*}" "${use#*:}"; done
+  local use group listed=" "
+  for use in "${group_uses[@]}"; do
+    printf '  %-9s %s\n' "${use%%:*}" "${use#*:}"
+    listed+="${use%%:*} "
+  done
+  for group in "${!groups[@]}"; do [[ $listed == *" $group "* ]] || echo "  $group"; done
 }
 if (($# == 0)) || [[ $1 == --help || $1 == -h ]]; then
   usage

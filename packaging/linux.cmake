@@ -33,6 +33,18 @@ if(ZUMETRA_SCREENSHOT_URL)
   </screenshots>]])
   string(CONFIGURE "${ZUMETRA_METAINFO_SCREENSHOTS}" ZUMETRA_METAINFO_SCREENSHOTS @ONLY)
 endif()
+# The releases with their notes, as AppStream lists them.
+set(ZUMETRA_METAINFO_RELEASES "")
+foreach(release IN LISTS ZUMETRA_RELEASES)
+  string(REGEX REPLACE "\n  " " " notes "${ZUMETRA_RELEASE_${release}_NOTES}")
+  string(REPLACE "&" "&amp;" notes "${notes}")
+  string(REPLACE "<" "&lt;" notes "${notes}")
+  string(REGEX REPLACE "\\* ([^\n]*)\n" "          <li>\\1</li>\n" notes "${notes}")
+  string(APPEND ZUMETRA_METAINFO_RELEASES
+    "\n    <release version=\"${release}\" date=\"${ZUMETRA_RELEASE_${release}_DATE}\">"
+    "\n      <description>\n        <ul>\n${notes}        </ul>\n      </description>"
+    "\n    </release>")
+endforeach()
 set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${ZUMETRA_APPSTREAM_ID}.metainfo.xml)
 configure_file(zumetra.metainfo.xml.in ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -45,10 +57,11 @@ else()
   set(ZUMETRA_DEBIAN_MAINTAINER "The Zumetra developers <nobody@zumetra.invalid>")
 endif()
 
-# Every size of the icon theme from the icon's pixel sources, and the scalable one as drawn.
+# The icon theme: the small sizes from the icon's pixel sources, the large ones rendered from
+# the drawing, and the drawing itself as the scalable one.
 set(theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 set(generated)
-foreach(size 16 24 32 48 64 128 256)
+foreach(size 16 24 32)
   set(icon ${CMAKE_CURRENT_BINARY_DIR}/icons/${size}x${size}/zumetra.png)
   add_custom_command(
     OUTPUT ${icon}
@@ -58,6 +71,10 @@ foreach(size 16 24 32 48 64 128 256)
     VERBATIM)
   install(FILES ${icon} DESTINATION ${theme}/${size}x${size}/apps)
   list(APPEND generated ${icon})
+endforeach()
+foreach(size IN LISTS ZUMETRA_RENDERED_ICON_SIZES)
+  install(FILES ${ZUMETRA_RENDERED_ICONS_DIR}/zumetra-${size}.png
+    DESTINATION ${theme}/${size}x${size}/apps RENAME zumetra.png)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/zumetra.svg DESTINATION ${theme}/scalable/apps)
 
@@ -71,7 +88,11 @@ function(gzip_file source output)
   set(generated ${generated} ${output} PARENT_SCOPE)
 endfunction()
 
-# The manual pages, English and Japanese.
+# The manual pages, English and Japanese, dated in the month of the release.
+execute_process(COMMAND env LC_ALL=C date -u -d "${ZUMETRA_RELEASE_DATE}" "+%B %Y"
+  OUTPUT_VARIABLE ZUMETRA_MANUAL_MONTH OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u -d "${ZUMETRA_RELEASE_DATE}" "+%Y年%-m月"
+  OUTPUT_VARIABLE ZUMETRA_MANUAL_MONTH_JA OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(manuals ${CMAKE_CURRENT_BINARY_DIR}/man)
 foreach(language "" ja)
   set(page ${manuals}/${language}/zumetra.1)
@@ -84,13 +105,22 @@ endforeach()
 # is its own upstream: changelog.gz, dated at the release.
 set(docs ${CMAKE_INSTALL_DATADIR}/doc/zumetra)
 install(FILES debian/copyright DESTINATION ${docs})
-execute_process(COMMAND date -u -R -d "${ZUMETRA_RELEASE_DATE} 12:00"
-  OUTPUT_VARIABLE ZUMETRA_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-configure_file(debian/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+# Every release with its notes, each signed at noon of its date.
+set(changelog "")
+foreach(release IN LISTS ZUMETRA_RELEASES)
+  execute_process(COMMAND date -u -R -d "${ZUMETRA_RELEASE_${release}_DATE} 12:00"
+    OUTPUT_VARIABLE signed OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE "([^\n]*)\n" "  \\1\n" notes "${ZUMETRA_RELEASE_${release}_NOTES}")
+  string(APPEND changelog "zumetra (${release}) unstable; urgency=medium\n\n${notes}\n"
+    " -- ${ZUMETRA_DEBIAN_MAINTAINER}  ${signed}\n\n")
+endforeach()
+string(STRIP "${changelog}" changelog)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/changelog CONTENT "${changelog}\n" @ONLY)
 gzip_file(${CMAKE_CURRENT_BINARY_DIR}/changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${docs})
 
 add_custom_target(zumetra_install_files ALL DEPENDS ${generated})
+add_dependencies(zumetra_install_files rendered_icons)
 # Building just the program leaves everything `cmake --install` needs.
 add_dependencies(zumetra zumetra_install_files)
 

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a group of tasks needs, when any is missing: as root directly,
-# otherwise through sudo when it may be used (without a password, or asking on a terminal).
-# Without either it prints the one command root must run and exits 1.
-# Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy,
-#                                    desktops, wayland)
+# Installs the Debian packages that the named groups of tasks need, when any is missing: as
+# root directly, otherwise through sudo when it may be used (without a password, or asking on a
+# terminal). Without either it prints the apt-get commands root must run, one a line, and exits
+# 1. With no group or --help it lists the groups; an unknown group is an error (status 2).
+# Usage: scripts/deps.sh GROUP...
 set -euo pipefail
 
 declare -A groups=(
-  [build]="cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format zlib1g-dev git"
+  [build]="cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format zlib1g-dev git librsvg2-bin"
   [qt]="qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-ipafont-gothic pkgconf libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libfontconfig-dev libfreetype-dev libsm-dev libice-dev"
   [e2e]="xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox strace g++ pkgconf libsm-dev libice-dev"
   [bench]="pkgconf libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev hyperfine time"
@@ -22,11 +22,40 @@ declare -A groups=(
 # packages on a bare system, against 370).
 declare -A lean=([gnome-shell]=1)
 
+# What each group is for, in the order they are listed.
+group_uses=(
+  "build:the compilers, CMake, GoogleTest and the format check"
+  "qt:Qt 6 and the libraries of the Linux program (scripts/run.sh: build qt)"
+  "e2e:Xvfb and the X tools of the end-to-end suites"
+  "bench:what the benchmarks measure with"
+  "windows:the mingw-w64 cross compiler and Wine"
+  "fuzz:clang's fuzzer"
+  "package:the tools that build and check the packages"
+  "tidy:clang-tidy"
+  "desktops:the window managers and compositors of the desktops suite"
+  "wayland:sway, KWin and GNOME Shell for the Wayland suite"
+)
+usage() {
+  echo "Usage: scripts/deps.sh GROUP..."
+  echo "Installs the Debian packages the groups need that are missing (with sudo when not root)."
+  echo "Groups:"
+  local use group listed=" "
+  for use in "${group_uses[@]}"; do
+    printf '  %-9s %s\n' "${use%%:*}" "${use#*:}"
+    listed+="${use%%:*} "
+  done
+  for group in "${!groups[@]}"; do [[ $listed == *" $group "* ]] || echo "  $group"; done
+}
+if (($# == 0)) || [[ $1 == --help || $1 == -h ]]; then
+  usage
+  exit 0
+fi
+
 wanted=()
 wanted_lean=()
 declare -A seen=()
 for group in "$@"; do
-  [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group $group" >&2; exit 2; }
+  [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group \"$group\"" >&2; usage >&2; exit 2; }
   for package in ${groups[$group]}; do
     [[ -z "${seen[$package]+x}" ]] || continue
     seen[$package]=1
@@ -53,7 +82,7 @@ if [[ $(id -u) -ne 0 ]]; then
   elif command -v sudo >/dev/null && [[ -t 0 && -t 2 ]]; then
     as_root=(sudo)  # asks for the password on the terminal
   else
-    echo "deps.sh: these Debian packages are missing; as root, run:" >&2
+    echo "deps.sh: Debian packages are missing and cannot be installed as this user; as root, run:" >&2
     commands >&2
     exit 1
   fi

@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-fuzz"
 
 "$root/scripts/deps.sh" build fuzz
-CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_FUZZ=ON -DZUMETRA_BUILD_TESTS=ON \
+CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_FUZZ=ON -DBUILD_TESTING=ON \
   -DZUMETRA_WERROR="${ZUMETRA_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --target settings_reader_fuzz
 

@@ -9,7 +9,7 @@ build="$root/build-asan"
 "$root/scripts/deps.sh" build
 # float-cast-overflow is not part of GCC's -fsanitize=undefined; a float cast to an integer it
 # does not fit is exactly the fault a hand-edited settings value could provoke.
-cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_SANITIZE=ON -DZUMETRA_BUILD_TESTS=ON \
+cmake -S "$root" -B "$build" -G Ninja -DZUMETRA_SANITIZE=ON -DBUILD_TESTING=ON \
   -DZUMETRA_WERROR="${ZUMETRA_WERROR:-OFF}" \
   -DCMAKE_CXX_FLAGS="-fsanitize=float-cast-overflow" >/dev/null
 cmake --build "$build"

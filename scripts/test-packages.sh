@@ -100,7 +100,7 @@ check "by default no link, screenshot or maintainer address is made up" no_place
 # maintainer in the package's fields; only configured, not built.
 published_settings() {
     local published=$work/published screenshot=https://zumetra.test/shots/linux-ruler.png?a=1\&b=2
-    cmake -S "$root" -B "$published" -G Ninja -DZUMETRA_BUILD_TESTS=OFF \
+    cmake -S "$root" -B "$published" -G Ninja -DBUILD_TESTING=OFF \
         -DZUMETRA_HOMEPAGE=https://zumetra.test/ -DZUMETRA_BUG_TRACKER=https://zumetra.test/bugs \
         -DZUMETRA_SCREENSHOT_URL="$screenshot" -DZUMETRA_MAINTAINER="Ann Example <ann@zumetra.test>" \
         -DZUMETRA_APPSTREAM_ID=test.zumetra.ruler >"$work/published.log" 2>&1 ||
@@ -141,6 +141,57 @@ check "the manual page says where Zumetra.ini is kept, the options and the keys"
 check "the Japanese manual page says the same" manual_says "$tree/usr/share/man/ja/man1/zumetra.1.gz" \
     "カレントディレクトリ" "Zumetra.ini" "--help" "Shift+F10" "Zumetra $version"
 
+# What the manual pages and the metadata claim, against the program: the only file they list
+# is Zumetra.ini and the program touches no other (under strace), and its window is no bigger
+# than the ruler.
+files_listed() {  # files_listed PAGE SECTION: the entries of the page's section SECTION
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$1" 2>/dev/null |
+        awk -v section="$2" '$0 == section {f = 1; next} /^[^ ]/ {f = 0} f && /^       [^ ]/ {print $1}'
+}
+claimed_window() {  # what the pages and the metadata say of the window
+    grep -q 'no bigger than the ruler it draws' "$tree/$metainfo" &&
+        grep -q '描く定規より大きくなく' "$tree/$metainfo" &&
+        manual_says "$tree/usr/share/man/man1/zumetra.1.gz" "window is no bigger than the ruler it draws" &&
+        manual_says "$tree/usr/share/man/ja/man1/zumetra.1.gz" "ウィンドウは描く定規より大きくなく"
+}
+# The packaged program on a virtual display of its own, in an empty home and folder, ended
+# from its menu: its window's box, and every file it opened for writing, made or removed.
+packaged_ruler_keeps_claims() {
+    source "$root/tests/e2e/xvfb.sh"
+    xvfb_start -screen 0 1024x768x24 -dpi 96 || return 1
+    local dir=$work/claims
+    rm -rf "$dir" && mkdir -p "$dir/home" "$dir/cwd" "$dir/runtime" "$dir/strace" && chmod 700 "$dir/runtime"
+    (cd "$dir/cwd" && exec env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME \
+        HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" strace -ff -qq -o "$dir/strace/trace" \
+        -e trace=openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat "$tree/usr/bin/zumetra") \
+        >"$work/claims.log" 2>&1 &
+    local pid=$! window geometry=""
+    window=$(timeout 10 xdotool search --sync --onlyvisible --class zumetra | head -1)
+    [[ -z $window ]] || geometry=$(xdotool getwindowgeometry --shell "$window")
+    xdotool mousemove 985 726 click 3 sleep 0.5 key x
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill "$pid" 2>/dev/null
+    wait "$pid"
+    xvfb_stop
+    [[ -n $geometry ]] || { echo "no window; its output:"; cat "$work/claims.log"; return 1; }
+    local X Y WIDTH HEIGHT
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$' <<<"$geometry")"
+    # Smaller than the screen, and holding the origin square 700 twips in from its corner.
+    ((WIDTH < 1024 && HEIGHT < 768 && X <= 985 && 985 < X + WIDTH && Y <= 726 && 726 < Y + HEIGHT)) ||
+        { echo "window ${WIDTH}x$HEIGHT at $X,$Y on a 1024x768 screen"; return 1; }
+    [[ $(cd "$dir" && find home cwd -mindepth 1) == cwd/Zumetra.ini ]] ||
+        { echo "files left:"; (cd "$dir" && find home cwd -mindepth 1); return 1; }
+    ! cat "$dir"/strace/trace.* | grep -E 'O_WRONLY|O_RDWR|O_CREAT|creat\(|mkdir|rename|unlink' | grep -v '= -1 E' |
+        grep -vE '"(/dev/[^"]*|([^"]*/)?Zumetra\.ini[^"/]*)"' || { echo "written, made or removed besides Zumetra.ini"; return 1; }
+}
+check "the manual page lists Zumetra.ini under FILES and nothing else" \
+    test "$(files_listed "$tree/usr/share/man/man1/zumetra.1.gz" FILES | tr '\n' ' ')" == "Zumetra.ini "
+check "the Japanese manual page lists Zumetra.ini under ファイル and nothing else" \
+    test "$(files_listed "$tree/usr/share/man/ja/man1/zumetra.1.gz" ファイル | tr '\n' ' ')" == "Zumetra.ini "
+check "the manual pages and the metadata say the window is no bigger than the ruler" claimed_window
+check "the packaged program's window is smaller than the screen and holds the ruler, and it writes no file but Zumetra.ini" \
+    packaged_ruler_keeps_claims
+
 # The command line answers without a display and touches no file: HOME, the cache and the
 # current directory stay empty.
 answers() {  # answers STATUS STDOUT-PATTERN STDERR-PATTERN ARGUMENT...
@@ -179,6 +230,15 @@ pixel_sources_match() {
         same_pixels "$root/resources/zumetra.xpm" "$tree/$icons/32x32/apps/zumetra.png"
 }
 check "the 16, 24 and 32-pixel icons are their XPM sources, pixel for pixel" pixel_sources_match
+# From 48 pixels up each icon is the drawing rendered at its size, in the theme and in the .exe.
+rendered_from_svg() {  # rendered_from_svg SIZE PNG
+    rsvg-convert -w "$1" -h "$1" -o "$work/rendered-$1.png" "$root/resources/zumetra.svg" &&
+        same_pixels "$work/rendered-$1.png" "$2" || { echo "the $1-pixel icon is not the rendered drawing"; return 1; }
+}
+theme_icons_rendered() {
+    for size in 48 64 128 256; do rendered_from_svg "$size" "$tree/$icons/${size}x$size/apps/zumetra.png" || return 1; done
+}
+check "the 48, 64, 128 and 256-pixel icons are resources/zumetra.svg rendered at their sizes" theme_icons_rendered
 # The scalable icon is drawn, not made of squares, and has the shape of the pixel icon: their
 # opacities differ by little at 32 pixels (the old, different icon differs five times as much).
 scalable_matches() {
@@ -328,6 +388,13 @@ check "its manifest lists Windows 7, 8, 8.1 and 10/11" supported_os
 wrestool -x -t 14 "$exe" >"$work/exe.ico"
 check "its icon holds 16, 24, 32, 48 and 256 pixels" test \
     "$(identify -format '%wx%h ' "$work/exe.ico")" == "16x16 24x24 32x32 48x48 256x256 "
+exe_icon_rendered() {
+    icotool -x -o "$work/exe-icons" "$work/exe.ico" || return 1
+    rendered_from_svg 48 "$(ls "$work"/exe-icons/*_48x48x32.png)" &&
+        rendered_from_svg 256 "$(ls "$work"/exe-icons/*_256x256x32.png)"
+}
+mkdir -p "$work/exe-icons"
+check "its 48 and 256-pixel icons are resources/zumetra.svg rendered at their sizes" exe_icon_rendered
 guide=$work/zip/$folder/README.txt
 check "README.txt is UTF-8 with a byte-order mark and Windows line ends" bash -c \
     "[[ \$(head -c 3 '$guide' | od -An -tx1) == ' ef bb bf' ]] && iconv -f UTF-8 -t UTF-8 '$guide' >/dev/null && ! grep -qv \$'\\r\$' '$guide'"
@@ -335,5 +402,55 @@ check "README.txt says how to use it, in Japanese and English" bash -c \
     "grep -q '使い方' '$guide' && grep -q 'How to use' '$guide' && grep -q 'Zumetra $version' '$guide'"
 check "README.txt says Zumetra.ini is kept in the folder it is started in, in both languages" bash -c \
     "grep -q '起動したときの作業フォルダー' '$guide' && grep -q 'the folder it is started in' '$guide'"
+
+# --- Reproducible packages and the source tarball ---
+# Two builds of one commit give the same bytes, with no SOURCE_DATE_EPOCH set: the .deb from a
+# second build directory configured as the first, minutes later; the zip packed again after
+# zumetra.exe is linked again.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+same_deb_from_second_build() {
+    local second=$work/second-build
+    env -u SOURCE_DATE_EPOCH cmake -S "$root" -B "$second" -G Ninja -DBUILD_TESTING=OFF \
+        -DZUMETRA_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE="$(cached CMAKE_BUILD_TYPE)" \
+        -DZUMETRA_WERROR="$(cached ZUMETRA_WERROR)" >"$work/second.log" 2>&1 &&
+        env -u SOURCE_DATE_EPOCH cmake --build "$second" --target package >>"$work/second.log" 2>&1 ||
+        { cat "$work/second.log"; return 1; }
+    cmp "$deb" "$second/zumetra_${version}_amd64.deb"
+}
+check "a second build of the .deb in another directory is the same, byte for byte" same_deb_from_second_build
+same_zip_packed_again() {
+    cp "$zip" "$work/first.zip" && rm "$build_win/window/win32/zumetra.exe" && sleep 1.1 &&
+        env -u SOURCE_DATE_EPOCH cmake --build "$build_win" --target package >"$work/zip-again.log" 2>&1 ||
+        { cat "$work/zip-again.log"; return 1; }
+    cmp "$zip" "$work/first.zip"
+}
+check "the zip packed again with zumetra.exe linked again is the same, byte for byte" same_zip_packed_again
+# The source tarball: the committed tree at its paths under zumetra-VERSION/ and nothing else,
+# the same when packed again, and it unpacks, configures and builds the program.
+source_tarball_builds() {
+    local tarball=$build/zumetra-$version.tar.gz source=$work/source
+    cmake --build "$build" --target package_source >"$work/source.log" 2>&1 && cp "$tarball" "$work/first.tar.gz" &&
+        sleep 1.1 && cmake --build "$build" --target package_source >>"$work/source.log" 2>&1 ||
+        { cat "$work/source.log"; return 1; }
+    cmp "$tarball" "$work/first.tar.gz" || return 1
+    diff -u <(git -C "$root" ls-tree -r --name-only HEAD | sed "s|^|zumetra-$version/|" | sort) \
+        <(tar tzf "$tarball" | grep -v '/$' | sort) || return 1
+    mkdir -p "$source" && tar xzf "$tarball" -C "$source" &&
+        cmake -S "$source/zumetra-$version" -B "$source/build" -G Ninja -DBUILD_TESTING=OFF \
+            -DZUMETRA_BUILD_BENCHMARKS=OFF >>"$work/source.log" 2>&1 &&
+        cmake --build "$source/build" --target zumetra >>"$work/source.log" 2>&1 ||
+        { tail -20 "$work/source.log"; return 1; }
+    [[ $("$source/build/window/qt/zumetra" --version) == "zumetra $version" ]]
+}
+check "the source tarball is the committed tree under zumetra-$version/, packs the same again, and builds" \
+    source_tarball_builds
+
+# A Linux build without Qt 6 stops at the configuration and names the package to install.
+without_qt() {
+    ! cmake -S "$root" -B "$work/without-qt" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON >"$work/without-qt.log" 2>&1 &&
+        tr -s ' \n' ' ' <"$work/without-qt.log" | grep -q 'needs Qt 6 .* install the Debian package qt6-base-dev' ||
+        { cat "$work/without-qt.log"; return 1; }
+}
+check "configuring without Qt 6 fails, naming qt6-base-dev" without_qt
 
 checks_summary

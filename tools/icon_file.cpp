@@ -1,12 +1,16 @@
 // Writes the program icon, parsed from its XPM sources, in the forms the packages need:
-//   icon_file png SIZE OUTPUT   a square PNG of SIZE pixels (the Linux icon theme)
-//   icon_file ico OUTPUT        the Windows executable's icon, every size Windows asks for
-// The scalable icon is drawn by hand as resources/zumetra.svg.
+//   icon_file png SIZE OUTPUT              a square PNG of SIZE pixels (the Linux icon theme)
+//   icon_file ico OUTPUT PNG48 PNG256      the Windows executable's icon, every size Windows
+//                                          asks for: the small ones from the XPMs, 48 and 256
+//                                          the PNGs rendered from resources/zumetra.svg
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ico_format.h"
@@ -19,18 +23,37 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using zumetra::tools::ProgramIconAt;
 
-Bytes Ico() {
+std::optional<Bytes> Read(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The large sizes go in as the PNG files they are, which Windows reads from Vista on.
+std::optional<Bytes> Ico(const char* png48, const char* png256) {
     std::vector<zumetra::tools::IcoImage> images;
-    for (int size : {16, 24, 32, 48}) {
+    for (int size : {16, 24, 32}) {
         images.push_back({size, size, zumetra::tools::IcoBitmap(ProgramIconAt(size))});
     }
-    // A 256-pixel bitmap would be a quarter of a megabyte; Windows reads PNG at this size.
-    images.push_back({256, 256, zumetra::tools::PngFile(ProgramIconAt(256))});
+    for (auto [size, path] : {std::pair{48, png48}, std::pair{256, png256}}) {
+        auto png = Read(path);
+        if (!png) {
+            std::cerr << "icon_file: cannot read " << path << "\n";
+            return std::nullopt;
+        }
+        images.push_back({size, size, std::move(*png)});
+    }
     return zumetra::tools::IcoFile(images);
 }
 
 int Usage() {
-    std::cerr << "usage: icon_file png SIZE OUTPUT | ico OUTPUT\n";
+    std::cerr << "usage: icon_file png SIZE OUTPUT | ico OUTPUT PNG48 PNG256\n";
     return 2;
 }
 
@@ -52,8 +75,12 @@ int main(int argc, char** argv) {
             return Usage();
         }
         written = Write(argv[3], zumetra::tools::PngFile(ProgramIconAt(size)));
-    } else if (format == "ico" && argc == 3) {
-        written = Write(argv[2], Ico());
+    } else if (format == "ico" && argc == 5) {
+        auto ico = Ico(argv[3], argv[4]);
+        if (!ico) {
+            return 1;
+        }
+        written = Write(argv[2], *ico);
     } else {
         return Usage();
     }

@@ -22,7 +22,8 @@ struct Quirks {
     // focus-outs of the compositor's X window manager.
     bool keyboardGrab = false;
     // KWin's XWayland: KWin activates no unmanaged window, so a hidden managed one is
-    // activated for the keyboard, and the program focuses no unmanaged window itself.
+    // activated for the keyboard (by keyboardGrab), and the program focuses no unmanaged
+    // window itself.
     bool kwinKeyboard = false;
     // GNOME Shell's XWayland: after each picture the input shape is changed where nothing is
     // drawn and the window drawn again, so that its gaps keep passing clicks.

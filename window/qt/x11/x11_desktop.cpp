@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "x11_display.h"
 #include "x11_xcb.h"
 
 namespace zumetra::qt {
 
-// XWayland names the Wayland surface of each window it shows by the atom WL_SURFACE_ID; a
-// plain X server has no such atom unless some client made it. A Wayland session may still
-// show the program on an X server of its own (nested, or across ssh), which is no XWayland.
+// XWayland names the Wayland surface of each window it shows by the atom WL_SURFACE_ID. Yet
+// KWin and mutter make that atom on a plain X server too, and a Wayland session may show the
+// program on an X server of its own (nested, or across ssh): the session must be a Wayland
+// one, and the atom there.
 DesktopReport ReportX11Desktop(xcb_connection_t* connection) {
     static const char surface[] = "WL_SURFACE_ID";
     const xcb_intern_atom_cookie_t surfaceAsked =
@@ -17,7 +19,7 @@ DesktopReport ReportX11Desktop(xcb_connection_t* connection) {
         Atoms<3>(connection, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
     DesktopReport report;
     auto surfaceAtom = Owned(xcb_intern_atom_reply(connection, surfaceAsked, nullptr));
-    report.xwayland = surfaceAtom && surfaceAtom->atom != XCB_ATOM_NONE;
+    report.xwayland = OnWayland() && surfaceAtom && surfaceAtom->atom != XCB_ATOM_NONE;
 
     // The window manager names itself on the window the root's check property points to.
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;

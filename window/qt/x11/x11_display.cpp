@@ -7,16 +7,12 @@
 #include <string>
 
 namespace zumetra::qt {
-namespace {
 
-// The session is a Wayland one, where the program runs through XWayland.
 bool OnWayland() {
     const char* session = std::getenv("XDG_SESSION_TYPE");
     return qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
            (session != nullptr && std::string(session) == "wayland");
 }
-
-}  // namespace
 
 std::string X11DisplayProblem() {
     std::string problem;

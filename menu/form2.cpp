@@ -73,7 +73,6 @@ void Form2::CheckOrientation(Orientation orientation) {
     OrientationItem(orientation).Checked = true;
 }
 
-// mnHUTOSA1 .. mnHUTOSA5 give the thicknesses 1 to 5.
 void Form2::CheckThickness(std::int16_t width) {
     mnHUTOSA.Items.at(width - 1)->Checked = true;
 }
@@ -100,7 +99,6 @@ void Form2::mnTate_Click() {
     SetOrientation(mnTate, Orientation::Vertical);
 }
 
-// mnHUTOSA1 .. mnHUTOSA5 give the thicknesses 1 to 5.
 void Form2::SetThickness(tk::MenuItem& clicked) {
     for (tk::MenuItem* item : mnHUTOSA.Items) {
         item->Checked = item == &clicked;

@@ -24,6 +24,7 @@ class Form2 : public tk::Form, public RulerMenu {
     tk::MenuItem mnTate{"mnTate", "縦向き"};
     tk::MenuItem mnbd1{"mnbd1", "-"};
     tk::MenuItem mnHUTOSA{"mnHUTOSA", "線の太さ(&S)..."};
+    // mnHUTOSA1 .. mnHUTOSA5 give the thicknesses 1 to 5, in that order in mnHUTOSA.Items.
     tk::MenuItem mnHUTOSA1{"mnHUTOSA1", "1"};
     tk::MenuItem mnHUTOSA2{"mnHUTOSA2", "2"};
     tk::MenuItem mnHUTOSA3{"mnHUTOSA3", "3"};

@@ -70,7 +70,7 @@ void Form1::Form_Load() {
     HScroll1.Min = static_cast<std::int16_t>(spacings.high);
     HScroll1.Max = static_cast<std::int16_t>(spacings.low);
     HScroll1.Value = settings.bdWidth;
-    HScroll1.Move(OriginX, OriginY + 150, 300, 150);
+    PlaceScrollBar();
 
     ShowScales(model::VisibilityFor(State().bdType));
 
@@ -114,10 +114,16 @@ bool Form1::TakeScaleOf(const model::Monitor& monitor) {
     return true;
 }
 
+// The scroll bar fills the lower half of the origin square.
+void Form1::PlaceScrollBar() {
+    HScroll1.Move(OriginX, OriginY + model::kOriginSquare / 2, model::kOriginSquare,
+                  model::kOriginSquare / 2);
+}
+
 // The scroll bar, the scales and the square anew on a moved origin; colours, thicknesses and
 // what is shown stay.
 void Form1::PlaceOnOrigin() {
-    HScroll1.Move(OriginX, OriginY + 150, 300, 150);
+    PlaceScrollBar();
     LayOut(std::nullopt);
     Shape1.Move(OriginX, OriginY, model::kOriginSquare, model::kOriginSquare);
 }

@@ -19,7 +19,9 @@ class Program;
 inline constexpr tk::Color KeyColor = tk::Rgb(125, 125, 125);
 inline constexpr tk::Color kOriginSquareColor = tk::Rgb(255, 128, 0);
 
-// The ruler window: screen-sized, borderless, top-most, its background keyed out.
+// The ruler window: borderless, top-most, its background keyed out. The form spans the primary
+// monitor in twips, so that the origin and the saved place keep their meaning; its native
+// window covers only what is drawn.
 class Form1 : public tk::Form, public RulerCommands {
   public:
     explicit Form1(Program& program);
@@ -76,6 +78,7 @@ class Form1 : public tk::Form, public RulerCommands {
     // Where the origin shows, in pixels from the primary monitor's top-left corner.
     model::DesktopPoint OriginOnDesktop() const;
     bool TakeScaleOf(const model::Monitor& monitor);
+    void PlaceScrollBar();
     void PlaceOnOrigin();
     void FollowMonitorScale();
 

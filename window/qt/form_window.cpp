@@ -52,11 +52,11 @@ std::int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {
                          modifiers.testFlag(Qt::AltModifier));
 }
 
-FormWindow::FormWindow(tk::Form& form, LabelText& labels)
+FormWindow::FormWindow(tk::Form& form, LabelText& labels, WindowSystem& windowSystem)
     : QDialog(nullptr, FlagsFor(form.WindowKind())),
       form_(form),
       surface_(form, labels),
-      native_(CurrentWindowSystem().NativeOf(*this, IsUnmanaged(form.WindowKind()), *this)) {
+      native_(windowSystem.NativeOf(*this, IsUnmanaged(form.WindowKind()), *this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (IsUnmanaged(form.WindowKind())) {
         // A visual with an alpha channel, though every pixel shown is painted opaque: mutter

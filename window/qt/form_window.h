@@ -17,7 +17,7 @@ namespace zumetra::qt {
 // events. A dialog underneath, so that Enter presses the default button.
 class FormWindow : public QDialog, private DragInput {
   public:
-    FormWindow(tk::Form& form, LabelText& labels);
+    FormWindow(tk::Form& form, LabelText& labels, WindowSystem& windowSystem);
 
     tk::Form& Form() const { return form_; }
     // What the handlers name the window by: the window itself, as its native window is made

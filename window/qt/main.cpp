@@ -10,7 +10,7 @@
 #include "outside_endings.h"
 #include "program.h"
 #include "qt_platform.h"
-#include "x11/x11_display.h"
+#include "qt_start.h"
 
 int main(int argc, char** argv) {
     if (auto answer = zumetra::qt::AnswerTo(argc, argv)) {

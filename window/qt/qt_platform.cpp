@@ -43,6 +43,7 @@ QtPlatform::QtPlatform(FcConfig* fontConfig, DirectFace::Found found)
           std::fflush(nullptr);
           std::_Exit(status);
       }),
+      windowSystem_(LoadWindowSystem()),
       labels_(fontConfig, std::move(found)) {
     // Fusion draws the tiny spacing bar with both arrows on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -58,7 +59,7 @@ QtPlatform::~QtPlatform() {
 }
 
 tk::Capabilities QtPlatform::Supports() {
-    return CurrentWindowSystem().Supports();
+    return windowSystem_->Supports();
 }
 
 model::Monitors QtPlatform::Monitors() {
@@ -75,7 +76,7 @@ model::Monitors QtPlatform::Monitors() {
         listed.push_back(
             {area.x(), area.y(), area.width(), area.height(), TwipsPerPixelOf(*screen)});
     }
-    QSize screen = CurrentWindowSystem().ScreenSize();
+    QSize screen = windowSystem_->ScreenSize();
     monitors_ = model::FromPrimaryCorner(
         model::ReachingScreenEdges(std::move(listed), screen.width(), screen.height()), primary);
     return *monitors_;
@@ -139,7 +140,7 @@ tk::PixelSize QtPlatform::MeasureText(const tk::Font& font, const std::string& t
 }
 
 tk::WindowHandle QtPlatform::Realise(tk::Form& form) {
-    auto* window = new FormWindow(form, labels_);
+    auto* window = new FormWindow(form, labels_, *windowSystem_);
     windows_[&form] = window;
     return window->Handle();
 }
@@ -196,7 +197,7 @@ void QtPlatform::PopupMenu(tk::Form& owner, tk::MenuItem& menu, std::optional<tk
     QMenu popup(window);
     popup.setFont(ToQFont(tk::Font{}, true));
     FillMenu(popup, menu);
-    std::unique_ptr<MenuHold> hold = CurrentWindowSystem().HoldMenuOpen();
+    std::unique_ptr<MenuHold> hold = windowSystem_->HoldMenuOpen();
     tk::MenuItem* picked = ItemOf(popup.exec(place));
     // The menu took the release of the button that opened it.
     owner.RaiseMouseUp(ButtonsOf(QGuiApplication::mouseButtons()));
@@ -249,7 +250,7 @@ void QtPlatform::KeepOnTop(tk::Form& form) {
 // Also for a window no window manager looks after, which Qt then focuses itself, where the
 // window system lets it.
 void QtPlatform::TakeFocus(tk::Form& form) {
-    if (!form.WindowKind().framed && !CurrentWindowSystem().FocusesUnmanaged()) {
+    if (!form.WindowKind().framed && !windowSystem_->FocusesUnmanaged()) {
         return;
     }
     if (FormWindow* window = WindowOf(form)) {

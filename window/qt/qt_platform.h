@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QScreen>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 namespace zumetra::qt {
 
 class FormWindow;
+class WindowSystem;
 
 // The toolkit on Qt 6 Widgets. Needs a QApplication; realises any form as a FormWindow.
 class QtPlatform : public QObject, public tk::Platform {
@@ -61,6 +63,8 @@ class QtPlatform : public QObject, public tk::Platform {
     // A dialog of ours stays above the form kept on top, as on Windows, where it is owned by it.
     void KeepAboveKeptOnTop(QWidget& dialog) const;
 
+    // Goes after the windows, and before the application does.
+    std::unique_ptr<WindowSystem> windowSystem_;
     std::unordered_map<const tk::Form*, FormWindow*> windows_;
     LabelText labels_;
     bool monitorsChangePending_ = false;

@@ -1,10 +1,19 @@
 #include "window_system.h"
 
-#include "x11/x11_shape.h"
+#include <QByteArray>
+#include <QLoggingCategory>
+#include <string>
+#include <string_view>
+
+#include "desktop_quirks.h"
+#include "x11/x11_desktop.h"
 #include "x11/x11_window_system.h"
+#include "x11/x11_xcb.h"
 
 namespace zumetra::qt {
 namespace {
+
+Q_LOGGING_CATEGORY(desktopLog, "zumetra.desktop", QtInfoMsg)
 
 // Qt alone, as on its offscreen platform: a mask for the outline, nothing more to ask.
 class QtWindow : public NativeWindow {
@@ -32,12 +41,28 @@ class QtWindowSystem : public WindowSystem {
     bool FocusesUnmanaged() const override { return true; }
 };
 
+// Those the desktop calls for, as the user's override changes them.
+Quirks ChosenQuirks(const DesktopReport& report) {
+    const QByteArray list = qgetenv(kQuirksVariable);
+    const QuirksChoice choice =
+        WithOverride(QuirksFor(report), std::string_view(list.constData(), list.size()));
+    for (const std::string& unknown : choice.unknown) {
+        qCWarning(desktopLog, "%s: no workaround is called \"%s\"", kQuirksVariable,
+                  unknown.c_str());
+    }
+    qCDebug(desktopLog, "X11%s, window manager \"%s\": %s%s",
+            report.xwayland ? " through XWayland" : "", report.windowManager.c_str(),
+            NamesOf(choice.quirks).c_str(), list.isEmpty() ? "" : " (as ZUMETRA_QUIRKS says)");
+    return choice.quirks;
+}
+
 }  // namespace
 
-WindowSystem& CurrentWindowSystem() {
-    static const std::unique_ptr<WindowSystem> current =
-        OnX11() ? MakeX11WindowSystem() : std::make_unique<QtWindowSystem>();
-    return *current;
+std::unique_ptr<WindowSystem> LoadWindowSystem() {
+    if (!OnX11()) {
+        return std::make_unique<QtWindowSystem>();
+    }
+    return MakeX11WindowSystem(ChosenQuirks(ReportX11Desktop(X11Connection())));
 }
 
 }  // namespace zumetra::qt

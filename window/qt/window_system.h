@@ -65,8 +65,11 @@ class WindowSystem {
     virtual bool FocusesUnmanaged() const = 0;
 };
 
-// The window system the program runs on; picked at the first call, once the QApplication
-// exists.
-WindowSystem& CurrentWindowSystem();
+// The window system the program runs on, with the workarounds its desktop calls for, each
+// decided once here from what the session reports (desktop_quirks.h), as ZUMETRA_QUIRKS may
+// change them; once the QApplication exists. QT_LOGGING_RULES="zumetra.desktop.debug=true"
+// prints the choice on standard error. Qt alone where the windows are not X11 ones (the
+// offscreen platform of the tests).
+std::unique_ptr<WindowSystem> LoadWindowSystem();
 
 }  // namespace zumetra::qt

@@ -6,8 +6,7 @@
 
 namespace zumetra::tk {
 
-Control::Control(Form& form, std::string name, int index)
-    : form_(form), name_(std::move(name)), index_(index) {
+Control::Control(Form& form, std::string name) : form_(form), name_(std::move(name)) {
     form.Register(*this);
 }
 

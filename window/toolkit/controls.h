@@ -27,7 +27,7 @@ struct Font {
 // which they are stacked (the first at the bottom), and live as long as the form.
 class Control : public PropertyOwner {
   public:
-    Control(Form& form, std::string name, int index = -1);
+    Control(Form& form, std::string name);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
@@ -36,7 +36,6 @@ class Control : public PropertyOwner {
 
     Form& Parent() const { return form_; }
     const std::string& Name() const { return name_; }
-    int Index() const { return index_; }
 
     Property<bool> Visible{*this, true};
 
@@ -45,7 +44,6 @@ class Control : public PropertyOwner {
   private:
     Form& form_;
     std::string name_;
-    int index_;
 };
 
 // A control that occupies a rectangle: Left and Top relative to its container (the form's
@@ -201,7 +199,7 @@ class ControlArray {
   public:
     ControlArray(Form& form, const std::string& name, int count) {
         for (int i = 0; i < count; ++i) {
-            items_.push_back(std::make_unique<T>(form, name, i));
+            items_.push_back(std::make_unique<T>(form, name));
         }
     }
     T& operator[](int index) { return *items_.at(index); }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "x11_decisions.h"
 #include "x11_xcb.h"
 
 namespace zumetra::qt {
@@ -45,21 +46,6 @@ std::vector<std::uint32_t> InputChoice(xcb_input_xi_get_selected_events_reply_t*
     }
     std::vector<std::uint32_t> words(reply->length);
     std::memcpy(words.data(), reply + 1, words.size() * sizeof(std::uint32_t));
-    return words;
-}
-
-// The same choice without motion: a drag's pointer, held by the program's own connection,
-// still tells the clients that chose it the motion of each device behind it.
-std::vector<std::uint32_t> WithoutMotion(std::vector<std::uint32_t> words, std::uint16_t devices) {
-    std::size_t at = 0;
-    for (std::uint16_t i = 0; i < devices && at < words.size(); ++i) {
-        xcb_input_event_mask_t header;
-        std::memcpy(&header, &words[at], sizeof header);
-        if (header.mask_len > 0 && at + 1 < words.size()) {
-            words[at + 1] &= ~std::uint32_t{XCB_INPUT_XI_EVENT_MASK_MOTION};
-        }
-        at += 1 + header.mask_len;
-    }
     return words;
 }
 

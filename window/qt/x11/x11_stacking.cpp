@@ -8,52 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "x11_decisions.h"
 #include "x11_xcb.h"
 
 namespace zumetra::qt {
 namespace {
-
-// The events by which a window can come to lie over another: one is raised or lowered,
-// mapped, or circulated; or the window above it goes, one of ours that it was kept below.
-// Its own moves count only while it is kept below our other windows: some window managers
-// (mutter) raise every unmanaged window over the managed ones whenever they restack theirs.
-bool MayRestack(const xcb_generic_event_t& event, xcb_window_t root, xcb_window_t self,
-                const std::function<bool()>& keptBelow) {
-    switch (event.response_type & 0x7f) {
-        case XCB_CONFIGURE_NOTIFY: {
-            const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
-            return configure.event == root && (configure.window != self || keptBelow());
-        }
-        case XCB_MAP_NOTIFY:
-            return reinterpret_cast<const xcb_map_notify_event_t&>(event).event == root;
-        case XCB_UNMAP_NOTIFY:
-            return reinterpret_cast<const xcb_unmap_notify_event_t&>(event).event == root;
-        case XCB_CIRCULATE_NOTIFY:
-            return reinterpret_cast<const xcb_circulate_notify_event_t&>(event).event == root;
-        default:
-            return false;
-    }
-}
-
-// The events the root's SubstructureNotify brings: news of a window on the root, told on the
-// root. Each of them names the window told, then the window concerned, as a MapNotify does.
-bool OfRootsChild(const xcb_generic_event_t& event, xcb_window_t root) {
-    switch (event.response_type & 0x7f) {
-        case XCB_CREATE_NOTIFY:
-        case XCB_DESTROY_NOTIFY:
-        case XCB_UNMAP_NOTIFY:
-        case XCB_MAP_NOTIFY:
-        case XCB_REPARENT_NOTIFY:
-        case XCB_CONFIGURE_NOTIFY:
-        case XCB_GRAVITY_NOTIFY:
-        case XCB_CIRCULATE_NOTIFY: {
-            const auto& notify = reinterpret_cast<const xcb_map_notify_event_t&>(event);
-            return notify.event == root && notify.window != root;
-        }
-        default:
-            return false;
-    }
-}
 
 // Deeper than any window manager nests a client in its frame.
 constexpr int kMostNesting = 8;

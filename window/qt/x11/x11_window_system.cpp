@@ -1,58 +1,26 @@
 #include "x11_window_system.h"
 
-#include <QCoreApplication>
 #include <optional>
-#include <string>
 
-#include "x11_display.h"
+#include "x11_mover.h"
 #include "x11_pointer_grab.h"
 #include "x11_shadow.h"
 #include "x11_shape.h"
 #include "x11_stacking.h"
 #include "x11_taskbar.h"
 #include "x11_xcb.h"
-#include "xwayland_focus.h"
 #include "xwayland_input_region.h"
 #include "xwayland_keys.h"
 #include "xwayland_map_focus.h"
+#include "xwayland_menu_focus.h"
 
 namespace zumetra::qt {
 namespace {
 
-// The name the window manager gives itself; empty where none says.
-std::string ManagerName(xcb_connection_t* connection) {
-    const auto [check, name, utf8] =
-        Atoms<3>(connection, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    auto held = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!held || xcb_get_property_value_length(held.get()) != sizeof(xcb_window_t)) {
-        return {};
-    }
-    const xcb_window_t manager = *static_cast<xcb_window_t*>(xcb_get_property_value(held.get()));
-    auto named = Owned(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, manager, name, utf8, 0, 64), nullptr));
-    if (!named) {
-        return {};
-    }
-    return {static_cast<const char*>(xcb_get_property_value(named.get())),
-            static_cast<std::size_t>(xcb_get_property_value_length(named.get()))};
-}
-
-bool UnderKWin() {
-    static const bool kwin = OnWayland() && ManagerName(X11Connection()) == "KWin";
-    return kwin;
-}
-
-// The X window manager of wlroots, which sway and other compositors built on it run.
-bool UnderWlroots() {
-    static const bool wlroots = OnWayland() && ManagerName(X11Connection()) == "wlroots wm";
-    return wlroots;
-}
-
 class X11Window : public NativeWindow {
   public:
-    X11Window(QWidget& window, bool unmanaged, DragInput& drag, XWaylandKeys* xwaylandKeys)
+    X11Window(QWidget& window, bool unmanaged, DragInput& drag, const Quirks& quirks,
+              XWaylandKeys* xwaylandKeys)
         : window_(window) {
         if (unmanaged) {
             noShadow_.emplace();
@@ -68,11 +36,13 @@ class X11Window : public NativeWindow {
                 });
             if (xwaylandKeys != nullptr) {
                 xwaylandKeys->Follow(window);
+            }
+            if (quirks.inputRegionRedraw) {
                 inputRegion_ =
                     std::make_unique<XWaylandInputRegion>(window, [this] { return Shape(); });
-                if (UnderWlroots()) {
-                    mapFocus_ = std::make_unique<XWaylandMapFocus>(window);
-                }
+            }
+            if (quirks.mapAsUtility) {
+                mapFocus_ = std::make_unique<XWaylandMapFocus>(window);
             }
         }
     }
@@ -133,10 +103,15 @@ class X11Window : public NativeWindow {
 
 class X11WindowSystem : public WindowSystem {
   public:
+    explicit X11WindowSystem(const Quirks& quirks) : quirks_(quirks) {
+        if (quirks.keyboardGrab) {
+            keys_ = std::make_unique<XWaylandKeys>(quirks.kwinKeyboard);
+        }
+    }
     tk::Capabilities Supports() const override { return {}; }
     std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool unmanaged,
                                            DragInput& drag) override {
-        return std::make_unique<X11Window>(window, unmanaged, drag, keys_);
+        return std::make_unique<X11Window>(window, unmanaged, drag, quirks_, keys_.get());
     }
     // As the server gave it at the connection.
     QSize ScreenSize() const override {
@@ -150,17 +125,17 @@ class X11WindowSystem : public WindowSystem {
     // Not through KWin's XWayland: KWin then activates no window, so that XWayland loses the
     // keyboard of the X11 window that had it and no window has one (its menus' keys too).
     // GNOME Shell gives XWayland the keyboard for that focus; sway moves it back at once.
-    bool FocusesUnmanaged() const override { return !UnderKWin(); }
+    bool FocusesUnmanaged() const override { return !quirks_.kwinKeyboard; }
 
   private:
-    XWaylandKeys* keys_ =
-        OnWayland() ? new XWaylandKeys(QCoreApplication::instance(), UnderKWin()) : nullptr;
+    Quirks quirks_;
+    std::unique_ptr<XWaylandKeys> keys_;
 };
 
 }  // namespace
 
-std::unique_ptr<WindowSystem> MakeX11WindowSystem() {
-    return std::make_unique<X11WindowSystem>();
+std::unique_ptr<WindowSystem> MakeX11WindowSystem(const Quirks& quirks) {
+    return std::make_unique<X11WindowSystem>(quirks);
 }
 
 }  // namespace zumetra::qt

@@ -10,6 +10,10 @@ xcb_connection_t* X11Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+bool OnX11() {
+    return X11Connection() != nullptr;
+}
+
 void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,
                       const std::array<std::uint32_t, 5>& data) {
     xcb_client_message_event_t event{};

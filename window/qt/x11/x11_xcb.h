@@ -23,6 +23,8 @@ XcbReply<Reply> Owned(Reply* reply) {
 
 // The application's connection to the X server; null off X11.
 xcb_connection_t* X11Connection();
+// Whether the windows are X11 windows.
+bool OnX11();
 
 // A request about the window to the window manager, as a client message to the root.
 void AskWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t type,

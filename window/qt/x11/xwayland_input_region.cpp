@@ -5,9 +5,9 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
-#include <optional>
 #include <utility>
 
+#include "x11_decisions.h"
 #include "x11_shape.h"
 #include "x11_xcb.h"
 
@@ -18,20 +18,6 @@ namespace {
 // picture that follows it; the user sees nothing of either.
 constexpr int kSettleMs = 300;
 constexpr int kSecondRoundMs = 1000;
-
-// A corner of the window where nothing is drawn.
-std::optional<QPoint> UndrawnCorner(const QRegion& drawn, QSize size) {
-    if (drawn.isEmpty()) {
-        return std::nullopt;
-    }
-    for (QPoint corner : {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
-                          QPoint(size.width() - 1, size.height() - 1)}) {
-        if (!drawn.contains(corner)) {
-            return corner;
-        }
-    }
-    return std::nullopt;
-}
 
 }  // namespace
 

@@ -17,7 +17,7 @@ namespace zumetra::qt {
 // scroll bar) makes the whole window take clicks for good. So once the window has been drawn,
 // its input shape is changed where nothing is drawn anyway, which takes no click either way,
 // and once the compositor has had time to read that, the window is drawn again, unchanged.
-// Made only on XWayland.
+// Made only where the desktop calls for it: under GNOME Shell's XWayland.
 class XWaylandInputRegion : public QObject {
   public:
     // drawn gives the window's X shape, as it stands.

@@ -6,21 +6,11 @@
 #include <QCursor>
 #include <QEvent>
 
+#include "x11_decisions.h"
 #include "x11_xcb.h"
 
 namespace zumetra::qt {
 namespace {
-
-// XWayland's ids of "no window" and "the window under the pointer" as a focus.
-bool IsWindow(xcb_window_t window) {
-    return window != XCB_NONE && window != XCB_INPUT_FOCUS_POINTER_ROOT;
-}
-
-// The X server starts with the focus on the window under the pointer, the compositor's X
-// window manager puts it on none: with XWayland the keys reach no window either way.
-bool SameFocus(xcb_window_t one, xcb_window_t other) {
-    return one == other || (!IsWindow(one) && !IsWindow(other));
-}
 
 bool IsMenu(xcb_window_t window) {
     for (const QWidget* widget : QApplication::topLevelWidgets()) {
@@ -31,24 +21,9 @@ bool IsMenu(xcb_window_t window) {
     return false;
 }
 
-// XWayland names the Wayland surface of each window it shows by this atom; a plain X server
-// has no such atom unless some client made it.
-bool IsXWayland(xcb_connection_t* connection) {
-    static const char name[] = "WL_SURFACE_ID";
-    auto atom = Owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
-    return atom && atom->atom != XCB_ATOM_NONE;
-}
-
-// The wheel's buttons: scrolling over a window is no turning to it.
-bool IsWheel(std::uint32_t button) {
-    return button >= 4 && button <= 7;
-}
-
 }  // namespace
 
-XWaylandKeys::XWaylandKeys(QObject* owner, bool underKWin)
-    : QObject(owner), underKWin_(underKWin) {}
+XWaylandKeys::XWaylandKeys(bool underKWin) : underKWin_(underKWin) {}
 
 XWaylandKeys::~XWaylandKeys() {
     notifier_.reset();
@@ -141,9 +116,7 @@ bool XWaylandKeys::Watch() {
         return notifier_ != nullptr && xcb_connection_has_error(watch_) == 0;
     }
     watch_ = xcb_connect(nullptr, nullptr);
-    // A Wayland session may still show the program on an X server of its own (nested, or
-    // across ssh), whose window manager gives the focus itself: no grab is ever taken there.
-    if (xcb_connection_has_error(watch_) != 0 || !IsXWayland(watch_)) {
+    if (xcb_connection_has_error(watch_) != 0) {
         return false;
     }
     root_ = xcb_setup_roots_iterator(xcb_get_setup(watch_)).data->root;

@@ -21,12 +21,12 @@ namespace zumetra::qt {
 // The grab ends when the user turns elsewhere on X (the X focus moves to another window, a
 // press lands on another X window or on the root through a see-through pixel) and when the
 // window hides. An open menu holds its own grab; the window's comes back when it closes, if
-// the user has not turned elsewhere meanwhile. Made only on XWayland, owned by the application:
-// the socket it listens on goes before the event loop does. Under KWin the grab comes with a
-// window KWin activates, for XWayland to have the keyboard at all (an open menu's keys too).
+// the user has not turned elsewhere meanwhile. Made only on XWayland, owned by the window
+// system, which goes before the application does. Under KWin the grab comes with a window KWin
+// activates, for XWayland to have the keyboard at all (an open menu's keys too).
 class XWaylandKeys : public QObject {
   public:
-    XWaylandKeys(QObject* owner, bool underKWin);
+    explicit XWaylandKeys(bool underKWin);
     ~XWaylandKeys() override;
     XWaylandKeys(const XWaylandKeys&) = delete;
     XWaylandKeys& operator=(const XWaylandKeys&) = delete;

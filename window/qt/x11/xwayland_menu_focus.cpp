@@ -1,4 +1,4 @@
-#include "xwayland_focus.h"
+#include "xwayland_menu_focus.h"
 
 #include <xcb/xcb.h>
 

@@ -1,0 +1,42 @@
+#include "x11_desktop.h"
+
+#include <string>
+
+#include "x11_display.h"
+#include "x11_xcb.h"
+
+namespace zumetra::qt {
+
+// XWayland names the Wayland surface of each window it shows by the atom WL_SURFACE_ID. Yet
+// KWin and mutter make that atom on a plain X server too, and a Wayland session may show the
+// program on an X server of its own (nested, or across ssh): the session must be a Wayland
+// one, and the atom there.
+DesktopReport ReportX11Desktop(xcb_connection_t* connection) {
+    static const char surface[] = "WL_SURFACE_ID";
+    const xcb_intern_atom_cookie_t surfaceAsked =
+        xcb_intern_atom(connection, 1, sizeof surface - 1, surface);
+    const auto [check, name, utf8] =
+        Atoms<3>(connection, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
+    DesktopReport report;
+    auto surfaceAtom = Owned(xcb_intern_atom_reply(connection, surfaceAsked, nullptr));
+    report.xwayland = OnWayland() && surfaceAtom && surfaceAtom->atom != XCB_ATOM_NONE;
+
+    // The window manager names itself on the window the root's check property points to.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto held = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!held || xcb_get_property_value_length(held.get()) != sizeof(xcb_window_t)) {
+        return report;
+    }
+    const xcb_window_t manager = *static_cast<xcb_window_t*>(xcb_get_property_value(held.get()));
+    auto named = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, manager, name, utf8, 0, 64), nullptr));
+    if (named) {
+        report.windowManager.assign(
+            static_cast<const char*>(xcb_get_property_value(named.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(named.get())));
+    }
+    return report;
+}
+
+}  // namespace zumetra::qt

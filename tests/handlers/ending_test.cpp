@@ -6,6 +6,17 @@
 #include <filesystem>
 
 #include "ruler_fixture.h"
+#include "settings_file.h"
+
+#ifdef _WIN32
+#include "win32_calls.h"
+#else
+#include <fcntl.h>
+
+#include <cerrno>
+
+#include "posix_calls.h"
+#endif
 
 namespace zumetra::testing {
 namespace {
@@ -53,13 +64,65 @@ TEST_P(EndingTest, AFailedSaveSaysWhyOnStandardErrorAndEndsWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(Unattended, EndingTest,
                          ::testing::Values(tk::vbAppWindows, tk::vbAppTaskManager));
 
-TEST_F(RulerTest, ACloseByTheUserTellsOfAFailedSaveInABox) {
+TEST_F(RulerTest, ACloseByTheUserTellsOfAFailedSaveInABoxWithItsFolderAndReason) {
     std::filesystem::create_directories("Zumetra.ini/keep");
     Start();
     EXPECT_FALSE(form1().RaiseQueryUnload(tk::vbFormControlMenu));
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_THAT(platform.messages[0], HasSubstr("保存できませんでした"));
+    EXPECT_THAT(platform.messages[0], HasSubstr("「" + storage::SettingsFolder() + "」"));
+    EXPECT_THAT(platform.messages[0], HasSubstr("理由: 通常のファイルではありません。"));
     EXPECT_EQ(platform.endedWith, 1);
+}
+
+// A file there that cannot be read: the system refuses this program's reading of it.
+#ifdef _WIN32
+class RefusedReading : public storage::win32::Calls {
+  public:
+    HANDLE Create(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,
+                  DWORD flags) override {
+        if (access == GENERIC_READ) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return INVALID_HANDLE_VALUE;
+        }
+        return storage::win32::Calls::Create(path, access, share, disposition, flags);
+    }
+
+  private:
+    storage::win32::UsingCalls using_{*this};
+};
+#else
+class RefusedReading : public storage::posix::Calls {
+  public:
+    int Open(const char* path, int flags, mode_t mode) override {
+        if ((flags & O_ACCMODE) == O_RDONLY && (flags & O_DIRECTORY) == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return storage::posix::Calls::Open(path, flags, mode);
+    }
+
+  private:
+    storage::posix::UsingCalls using_{*this};
+};
+#endif
+
+// Defaults saved over it would lose what the file held.
+TEST_F(RulerTest, AFileThatCouldNotBeReadAtTheStartIsNeverWrittenOverAndTheEndSaysWhy) {
+    const std::string kept = "bdType=tate\r\nbdColor=255\r\n";
+    ScratchDirectory::Write("Zumetra.ini", kept);
+    {
+        RefusedReading refused;
+        Start();
+    }
+    EXPECT_FALSE(form1().RaiseQueryUnload(tk::vbFormControlMenu));
+    EXPECT_EQ(platform.endedWith, 1);
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kept);
+    ASSERT_EQ(platform.messages.size(), 1u);
+    EXPECT_THAT(
+        platform.messages[0],
+        HasSubstr(
+            "理由: 起動時に読み込めなかったため、上書きしません。アクセスが拒否されました。"));
 }
 
 }  // namespace

@@ -71,13 +71,51 @@ TEST_F(DurableFileTest, TheNewFileReplacesTheOldOneWhichAnOpenReaderStillSeesWho
 }
 
 TEST_F(DurableFileTest, ThePermissionBitsOfTheOldFileStay) {
-    for (mode_t mode : {0600, 0640, 0604, 0444, 0755, 0660}) {
+    for (mode_t mode : {0600, 0640, 0604, 0755, 0660}) {
         ScratchDirectory::Write("Zumetra.ini", "old");
         ::chmod("Zumetra.ini", mode);
         ASSERT_FALSE(WriteDurably("Zumetra.ini", "new")) << std::oct << mode;
         EXPECT_EQ(StatusOf("Zumetra.ini").st_mode & 07777, mode) << std::oct << mode;
         EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "new");
     }
+}
+
+// Root saving over a user's file leaves it the user's, and no saved file is ever a program
+// that runs as its owner.
+TEST_F(DurableFileTest, TheOwnerStaysAndSpecialModeBitsAreNeverCarriedOver) {
+    constexpr uid_t kNobody = 65534;
+    ScratchDirectory::Write("Zumetra.ini", "old");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown("Zumetra.ini", kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod("Zumetra.ini", 06777), 0);
+    ASSERT_FALSE(WriteDurably("Zumetra.ini", "new"));
+    struct stat status = StatusOf("Zumetra.ini");
+    EXPECT_EQ(status.st_mode & 07777, 0777u);
+    EXPECT_EQ(status.st_uid, root ? kNobody : ::geteuid());
+    EXPECT_EQ(status.st_gid, root ? kNobody : ::getegid());
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "new");
+}
+
+// A user's file they may read but not write, in a folder they may write: the folder would let
+// a new file take its place, but the user said the file is not to change.
+TEST_F(DurableFileTest, AFileItsUserMayNotWriteIsNotReplacedThoughTheFolderMayBeWritten) {
+    ScratchDirectory::Write("Zumetra.ini", "old");
+    ::chmod("Zumetra.ini", 0444);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown("Zumetra.ini", 65534, 65534), 0);
+        ASSERT_EQ(::chown(".", 65534, 65534), 0);
+    }
+    int result = testing::RunUnprivileged([] {
+        // 1: replaced; 2: refused for another reason.
+        std::error_code error = WriteDurably("Zumetra.ini", "new");
+        return !error ? 1 : error == ReadOnlyFile() ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "old");
+    EXPECT_EQ(StatusOf("Zumetra.ini").st_mode & 07777, 0444u);
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
 }
 
 TEST_F(DurableFileTest, ANewFileTakesTheUsualModeOfTheUmask) {

@@ -72,7 +72,8 @@ std::optional<std::uintmax_t> PlaceOfCopy(std::uintmax_t oldLength, std::uintmax
 // whose copy comes after anything old that is read, and after the cut as the lines alone.
 std::error_code RewriteInPlace(os::WriteFile& file, std::uintmax_t oldLength,
                                std::string_view bytes, std::size_t readLimit) {
-    const std::string copy = "\n" + std::string(bytes);  // a line of its own, whatever came before
+    std::string copy(1, '\n');  // a line of its own, whatever came before
+    copy.append(bytes);
     std::optional<std::uintmax_t> at = PlaceOfCopy(oldLength, bytes.size(), copy.size(), readLimit);
     std::error_code error =
         at ? file.LockAgainstOtherSaves() : std::make_error_code(std::errc::file_too_large);

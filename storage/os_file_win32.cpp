@@ -92,6 +92,26 @@ std::error_code SaveRetried(const fs::path& path, Attempt attempt) {
     return error == ERROR_SUCCESS ? std::error_code{} : ErrorCode(error);
 }
 
+// A handle closed by Close, or when it goes however the function it was opened in is left.
+class OwnedHandle {
+  public:
+    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    ~OwnedHandle() { Close(); }
+    HANDLE get() const { return handle_; }
+    bool open() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void Close() {
+        if (open()) {
+            Current().Close(handle_);
+            handle_ = INVALID_HANDLE_VALUE;
+        }
+    }
+
+  private:
+    HANDLE handle_;
+};
+
 std::wstring FinalPathOf(HANDLE file) {
     std::wstring path(MAX_PATH, L'\0');
     DWORD length = Current().FinalPath(file, path.data(), static_cast<DWORD>(path.size()));
@@ -119,29 +139,32 @@ void RemoveRegular(const fs::path& path) {
     if (error) {
         return;
     }
-    HANDLE folder = Current().Create(absolute.parent_path().c_str(), FILE_READ_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
-    if (folder == INVALID_HANDLE_VALUE) {
-        return;
+    std::wstring expected;
+    {
+        OwnedHandle folder(Current().Create(absolute.parent_path().c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS));
+        if (!folder.open()) {
+            return;
+        }
+        expected = FinalPathOf(folder.get());
+        folder.Close();
     }
-    std::wstring expected = FinalPathOf(folder);
-    Current().Close(folder);
     expected.append(L"\\").append(absolute.filename().native());
-    HANDLE file = Current().Create(absolute.c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT);
-    if (file == INVALID_HANDLE_VALUE) {
+    OwnedHandle file(Current().Create(absolute.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT));
+    if (!file.open()) {
         return;
     }
     constexpr DWORD kNotRegular =
         FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
     FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (Current().AttributeTag(file, &tag) && (tag.FileAttributes & kNotRegular) == 0 &&
-        SamePath(FinalPathOf(file), expected)) {
-        Current().MarkForDeletion(file);
+    if (Current().AttributeTag(file.get(), &tag) && (tag.FileAttributes & kNotRegular) == 0 &&
+        SamePath(FinalPathOf(file.get()), expected)) {
+        Current().MarkForDeletion(file.get());
     }
-    Current().Close(file);
+    file.Close();
 }
 
 }  // namespace
@@ -354,10 +377,10 @@ std::error_code ReadStart(const fs::path& path, std::size_t limit, std::string& 
     }
     DWORD error = Retried<DWORD>(
         [&] {
-            HANDLE file = Current().Create(path.c_str(), GENERIC_READ,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-            if (file == INVALID_HANDLE_VALUE) {
+            OwnedHandle file(Current().Create(
+                path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+            if (!file.open()) {
                 return GetLastError();
             }
             text.clear();
@@ -366,7 +389,7 @@ std::error_code ReadStart(const fs::path& path, std::size_t limit, std::string& 
             DWORD result = ERROR_SUCCESS;
             while (text.size() < limit) {
                 DWORD want = static_cast<DWORD>(std::min(sizeof buffer, limit - text.size()));
-                if (!Current().Read(file, buffer, want, &got)) {
+                if (!Current().Read(file.get(), buffer, want, &got)) {
                     result = GetLastError();
                     break;
                 }
@@ -375,7 +398,7 @@ std::error_code ReadStart(const fs::path& path, std::size_t limit, std::string& 
                 }
                 text.append(buffer, got);
             }
-            Current().Close(file);
+            file.Close();
             return result;
         },
         Held, [](unsigned milliseconds) { Current().Pause(milliseconds); });

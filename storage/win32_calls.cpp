@@ -36,10 +36,11 @@ BOOL Calls::SetEnd(HANDLE file) {
     return ::SetEndOfFile(file);
 }
 BOOL Calls::LockFarByte(HANDLE file) {
-    OVERLAPPED far{};
-    far.Offset = 0xFFFFFFFE;
-    far.OffsetHigh = 0x7FFFFFFF;
-    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far);
+    OVERLAPPED beyond{};
+    beyond.Offset = 0xFFFFFFFE;
+    beyond.OffsetHigh = 0x7FFFFFFF;
+    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                        &beyond);
 }
 BOOL Calls::AttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO* tag) {
     return ::GetFileInformationByHandleEx(file, FileAttributeTagInfo, tag, sizeof *tag);

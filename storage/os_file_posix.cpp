@@ -159,7 +159,8 @@ std::error_code WriteFile::Close() {
 }
 
 // A file its user may not write is not replaced, though the folder would let a new file take
-// its place: the user made it read-only, or it is someone else's. Root may write any file.
+// its place: it is someone else's, or it was made read-only, which holds for root too, as the
+// read-only attribute does on Windows.
 std::error_code Replaceable(const fs::path& path) {
     struct stat status {};
     if (Current().Lstat(path.c_str(), &status) != 0) {
@@ -168,10 +169,10 @@ std::error_code Replaceable(const fs::path& path) {
     if (std::error_code error = KindOf(status)) {
         return error;
     }
-    if (Current().Access(path.c_str(), W_OK) != 0) {
-        return errno == EACCES && (status.st_mode & 0222) == 0 ? ReadOnlyFile() : LastError();
+    if ((status.st_mode & 0222) == 0) {
+        return ReadOnlyFile();
     }
-    return {};
+    return Current().Access(path.c_str(), W_OK) != 0 ? LastError() : std::error_code{};
 }
 
 // The temporary file stays open, and so locked, until it has its new name.

@@ -107,6 +107,80 @@ class RefusedReading : public storage::posix::Calls {
 };
 #endif
 
+// A system whose writes all fail with one error.
+#ifdef _WIN32
+class FailedWrites : public storage::win32::Calls {
+  public:
+    explicit FailedWrites(int error) : error_(static_cast<DWORD>(error)) {}
+    BOOL Write(HANDLE, const void*, DWORD, DWORD*) override {
+        SetLastError(error_);
+        return FALSE;
+    }
+
+  private:
+    DWORD error_;
+    storage::win32::UsingCalls using_{*this};
+};
+#else
+class FailedWrites : public storage::posix::Calls {
+  public:
+    explicit FailedWrites(int error) : error_(error) {}
+    ssize_t Pwrite(int, const void*, std::size_t, off_t) override {
+        errno = error_;
+        return -1;
+    }
+
+  private:
+    int error_;
+    storage::posix::UsingCalls using_{*this};
+};
+#endif
+
+// The common causes in the interface's language, any other in the system's own words, never
+// a bare number.
+TEST_F(RulerTest, AFailedSaveGivesItsReasonInJapaneseForTheCommonCauses) {
+    struct Case {
+        int error;
+        const char* reason;  // nothing for the system's own words
+    };
+#ifdef _WIN32
+    const Case cases[] = {
+        {ERROR_DISK_FULL, "ディスクがいっぱいです。"},
+        {ERROR_HANDLE_DISK_FULL, "ディスクがいっぱいです。"},
+        {ERROR_ACCESS_DENIED, "アクセスが拒否されました。"},
+        {ERROR_WRITE_PROTECT, "読み取り専用です。"},
+        {ERROR_FILE_READ_ONLY, "読み取り専用です。"},
+        {ERROR_LOCK_VIOLATION, "ほかのプログラムが使用しています。"},
+        {ERROR_CRC, nullptr},
+        {0x2000ABCD, nullptr},  // no text of the system's
+    };
+#else
+    const Case cases[] = {
+        {ENOSPC, "ディスクがいっぱいです。"},   {EDQUOT, "ディスクがいっぱいです。"},
+        {EACCES, "アクセスが拒否されました。"}, {EPERM, "アクセスが拒否されました。"},
+        {EROFS, "読み取り専用です。"},          {EIO, nullptr},
+    };
+#endif
+    Start();
+    for (const Case& c : cases) {
+        platform.messages.clear();
+        {
+            FailedWrites failing(c.error);
+            form1().Exit();
+        }
+        ASSERT_EQ(platform.messages.size(), 1u) << c.error;
+        const std::string& box = platform.messages[0];
+        std::string reason = box.substr(box.find("理由: ") + std::string("理由: ").size());
+        if (c.reason != nullptr) {
+            EXPECT_EQ(reason, c.reason) << c.error;
+        } else {
+            EXPECT_FALSE(reason.empty()) << c.error;
+            EXPECT_NE(reason.find_first_not_of("0123456789 "), std::string::npos) << c.error;
+            EXPECT_EQ(reason.find("error " + std::to_string(c.error)), std::string::npos) << reason;
+        }
+    }
+}
+
 // Defaults saved over it would lose what the file held.
 TEST_F(RulerTest, AFileThatCouldNotBeReadAtTheStartIsNeverWrittenOverAndTheEndSaysWhy) {
     const std::string kept = "bdType=tate\r\nbdColor=255\r\n";

@@ -15,9 +15,13 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "call_recorder.h"
@@ -248,6 +252,35 @@ TEST_F(PosixSaveTest, InPlaceAKillWithinAnyWriteOverAFileOfAnyLengthLeavesTheOld
             }
         }
     }
+}
+
+// The same with real kills: a process saving in place over a file of the reader's whole
+// mebibyte, killed after a random moment.
+TEST_F(PosixSaveTest, InPlaceARealKillAtARandomMomentLeavesTheOldOrTheNew) {
+    std::string old = kOld;
+    const std::string later = "bdWidth=300\r\nbdType=tate\r\n";
+    while (old.size() + later.size() <= storage::kSettingsReadLimit) {
+        old += later;
+    }
+    const Values before = SettingsIn(old);
+    std::mt19937 random(12345);
+    int sawOld = 0, sawNew = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        ScratchDirectory::Write("Zumetra.ini", old);
+        pid_t saver = ::fork();
+        if (saver == 0) {
+            Recorder refused;
+            refused.Fail(kNewTemporary, EACCES);
+            ::_exit(storage::WriteSettingsFile(kNew) ? 1 : 0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+        ::kill(saver, SIGKILL);
+        ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
+        std::optional<Values> read = SettingsRead();
+        EXPECT_TRUE(read == before || read == SettingsIn(kNew)) << "trial " << trial;
+        (read == before ? sawOld : sawNew)++;
+    }
+    std::printf("     kills leaving the old settings: %d, the new: %d\n", sawOld, sawNew);
 }
 
 // Two rulers saving in place at once each write the whole of their lines in turn.

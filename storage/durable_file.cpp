@@ -5,7 +5,9 @@
 #include <random>
 #include <string>
 
+#include "link_chain.h"
 #include "os_file.h"
+#include "temporary_file.h"
 
 namespace zumetra::storage {
 namespace {
@@ -13,39 +15,15 @@ namespace {
 namespace fs = std::filesystem;
 using Name = fs::path::string_type;
 
-// The same bound the systems put on a chain of links.
-constexpr int kMaxLinks = 40;
-
-class StorageErrors : public std::error_category {
-  public:
-    const char* name() const noexcept override { return "storage"; }
-    std::string message(int) const override { return "Not a regular file"; }
-};
-
-// The file a name stands for: symbolic links are followed, however deep, to the last name,
-// which need not exist yet.
-fs::path FinalTarget(fs::path path, std::error_code& error) {
-    for (int links = 0; links < kMaxLinks; ++links) {
-        std::error_code ignored;
-        if (!fs::is_symlink(path, ignored)) {
-            return path;
-        }
-        fs::path target = fs::read_symlink(path, error);
-        if (error) {
-            return {};
-        }
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-    return {};
-}
+// A disk writes a sector whole or not at all, even when the power goes; a kill stops a write
+// only between pages, which are whole sectors.
+constexpr std::uintmax_t kSector = 512;
 
 bool AllDigits(const Name& text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](auto c) { return c >= '0' && c <= '9'; });
 }
 
-// Temporary files are named "<file>.<process>.<number>.tmp".
 std::optional<unsigned long> MakerOfTemporary(const Name& name, const Name& file) {
     const Name tail = fs::path(".tmp").native();
     if (name.size() <= file.size() + 1 + tail.size() || name.compare(0, file.size(), file) != 0 ||
@@ -74,7 +52,43 @@ void RemoveAbandonedTemporaries(const fs::path& target) {
     }
 }
 
-// A fresh name beside the file, created exclusively so that no other file is ever written.
+// Where the copy of the new lines goes: after every old byte a reader reads, or, in a file
+// the reader does not read to its end, at the very end of what it reads; never over the place
+// the lines themselves go at the start; and within one sector.
+std::optional<std::uintmax_t> PlaceOfCopy(std::uintmax_t oldLength, std::uintmax_t lines,
+                                          std::uintmax_t copy, std::uintmax_t readLimit) {
+    std::uintmax_t at = std::max(oldLength, lines);
+    if (copy <= kSector && at / kSector != (at + copy - 1) / kSector) {
+        at = (at / kSector + 1) * kSector;
+    }
+    if (readLimit < copy) {
+        return std::nullopt;
+    }
+    at = std::min(at, readLimit - copy);  // in the last sector, the limit being whole sectors
+    return at >= lines ? std::optional(at) : std::nullopt;
+}
+
+// Until the copy is written the file reads as the old settings; from then on as the new ones,
+// whose copy comes after anything old that is read, and after the cut as the lines alone.
+std::error_code RewriteInPlace(os::WriteFile& file, std::uintmax_t oldLength,
+                               std::string_view bytes, std::size_t readLimit) {
+    std::string copy(1, '\n');  // a line of its own, whatever came before
+    copy.append(bytes);
+    std::optional<std::uintmax_t> at = PlaceOfCopy(oldLength, bytes.size(), copy.size(), readLimit);
+    std::error_code error =
+        at ? file.LockAgainstOtherSaves() : std::make_error_code(std::errc::file_too_large);
+    error = error ? error : file.WriteAt(*at, copy);
+    error = error ? error : file.Flush();
+    error = error ? error : file.WriteAt(0, bytes);
+    error = error ? error : file.Flush();
+    error = error ? error : file.CutAt(bytes.size());
+    error = error ? error : file.Flush();
+    std::error_code closed = file.Close();
+    return error ? error : closed;
+}
+
+}  // namespace
+
 std::error_code CreateTemporaryBeside(const fs::path& target, os::WriteFile& file,
                                       fs::path& temporary) {
     std::random_device random;
@@ -95,30 +109,6 @@ std::error_code CreateTemporaryBeside(const fs::path& target, os::WriteFile& fil
     return error;
 }
 
-// The new lines padded with blank lines over all of the old text a reader would read, in one
-// write, so that the file reads as the old settings until that write and as the new ones
-// from then on.
-std::error_code RewriteInPlace(os::WriteFile& file, std::uintmax_t oldLength,
-                               std::string_view bytes, std::size_t readLimit) {
-    std::string padded(bytes);
-    padded.resize(
-        std::max<std::uintmax_t>(bytes.size(), std::min<std::uintmax_t>(oldLength, readLimit)),
-        '\n');
-    std::error_code error = file.WriteAtStart(padded);
-    error = error ? error : file.Flush();
-    error = error ? error : file.CutAt(bytes.size());
-    error = error ? error : file.Flush();
-    std::error_code closed = file.Close();
-    return error ? error : closed;
-}
-
-}  // namespace
-
-std::error_code NotARegularFile() {
-    static const StorageErrors category;
-    return {1, category};
-}
-
 std::error_code WriteDurably(const fs::path& path, std::string_view bytes, std::size_t readLimit) {
     std::error_code error;
     fs::path target = FinalTarget(path, error);
@@ -136,8 +126,8 @@ std::error_code WriteDurably(const fs::path& path, std::string_view bytes, std::
         }
         return RewriteInPlace(file, length, bytes, readLimit);
     }
-    error = file.KeepModeOf(target);
-    error = error ? error : file.WriteAtStart(bytes);
+    error = file.KeepOwnerAndModeOf(target);
+    error = error ? error : file.WriteAt(0, bytes);
     error = error ? error : file.Flush();
     error = error ? error : os::MoveOver(file, temporary, target);
     if (error) {

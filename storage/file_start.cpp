@@ -1,59 +1,16 @@
 #include "file_start.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "link_chain.h"
+#include "os_file.h"
 
 namespace zumetra::storage {
-namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// A FIFO, a device or a socket of that name counts as no file: it is opened without waiting
-// for a writer at the other end, and then let go.
-File OpenRegular(const std::filesystem::path& path) {
-#ifdef _WIN32
-    return File(std::fopen(path.string().c_str(), "rb"));
-#else
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(fd);
-        fd = -1;
-    }
-    File file(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
-    if (fd >= 0 && !file) {
-        ::close(fd);
-    }
-    return file;
-#endif
-}
-
-}  // namespace
-
-std::optional<std::string> ReadFileStart(const std::filesystem::path& path, std::size_t limit) {
-    File file = OpenRegular(path);
-    if (!file) {
-        return std::nullopt;
-    }
+std::optional<std::string> ReadFileStart(const std::filesystem::path& path, std::size_t limit,
+                                         std::error_code& error) {
+    error.clear();
+    std::filesystem::path target = FinalTarget(path, error);
     std::string text;
-    char buffer[4096];
-    std::size_t got;
-    while (text.size() < limit &&
-           (got = std::fread(buffer, 1, std::min(sizeof buffer, limit - text.size()), file.get())) >
-               0) {
-        text.append(buffer, got);
-    }
-    if (std::ferror(file.get())) {
+    if (error || (error = os::ReadStart(target, limit, text))) {
         return std::nullopt;
     }
     return text;

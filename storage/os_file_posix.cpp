@@ -3,11 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
-#include "durable_file.h"
 #include "os_file.h"
 #include "posix_calls.h"
+#include "retry.h"
 
 namespace zumetra::storage::os {
 namespace {
@@ -28,6 +29,35 @@ std::error_code KindOf(const struct stat& status) {
     }
     return S_ISDIR(status.st_mode) ? std::make_error_code(std::errc::is_a_directory)
                                    : NotARegularFile();
+}
+
+bool SameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Opens the regular file at path, checked by name before it is opened, so that no FIFO or
+// device is ever opened (that alone can release a writer waiting on a FIFO, or move a tape),
+// and on the descriptor after, so that one swapped in meanwhile is let go unused.
+int OpenChecked(const char* path, int access, struct stat& opened, std::error_code& error) {
+    struct stat named {};
+    if (Current().Lstat(path, &named) != 0) {
+        error = LastError();
+        return -1;
+    }
+    if ((error = KindOf(named))) {
+        return -1;
+    }
+    int fd = Current().Open(path, access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0) {
+        error = LastError();
+        return -1;
+    }
+    if (Current().Fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameFile(named, opened)) {
+        Current().Close(fd);
+        error = NotARegularFile();
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -56,37 +86,47 @@ std::error_code WriteFile::CreateTemporary(const fs::path& path) {
 }
 
 std::error_code WriteFile::OpenRegular(const fs::path& path, std::uintmax_t& length) {
-    int fd = Current().Open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0) {
-        return LastError();
-    }
-    handle_ = fd;
+    std::error_code error;
     struct stat status {};
-    std::error_code error = Current().Fstat(fd, &status) != 0 ? LastError() : KindOf(status);
-    if (error) {
-        Close();
+    int fd = OpenChecked(path.c_str(), O_WRONLY, status, error);
+    if (fd < 0) {
         return error;
     }
+    handle_ = fd;
     length = static_cast<std::uintmax_t>(status.st_size);
     return {};
 }
 
-std::error_code WriteFile::KeepModeOf(const fs::path& other) {
+// A file system that keeps no locks (some network ones) leaves the file unlocked rather than
+// unsaved.
+std::error_code WriteFile::LockAgainstOtherSaves() {
+    int error = Retried<int>(
+        [&] { return Current().Flock(Descriptor(handle_), LOCK_EX | LOCK_NB) == 0 ? 0 : errno; },
+        [](int result) { return result == EWOULDBLOCK; },
+        [](unsigned milliseconds) { Current().Pause(milliseconds); });
+    return error == EWOULDBLOCK ? HeldByAnotherProgram() : std::error_code{};
+}
+
+// Saved by root, a user's file stays the user's. A user may give a file only to a group of
+// theirs: otherwise the new file keeps its own owner, as any file the user makes does. The
+// set-user-ID, set-group-ID and sticky bits are never carried over to it.
+std::error_code WriteFile::KeepOwnerAndModeOf(const fs::path& other) {
     struct stat status {};
     if (Current().Lstat(other.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }
-    if (Current().Fchmod(Descriptor(handle_), status.st_mode & 07777) != 0) {
+    Current().Fchown(Descriptor(handle_), status.st_uid, status.st_gid);
+    if (Current().Fchmod(Descriptor(handle_), status.st_mode & 0777) != 0) {
         return LastError();
     }
     return {};
 }
 
-std::error_code WriteFile::WriteAtStart(std::string_view bytes) {
+std::error_code WriteFile::WriteAt(std::uintmax_t offset, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t wrote = Current().Pwrite(Descriptor(handle_), bytes.data() + done,
-                                         bytes.size() - done, static_cast<off_t>(done));
+                                         bytes.size() - done, static_cast<off_t>(offset + done));
         if (wrote < 0 && errno == EINTR) {
             continue;
         }
@@ -118,12 +158,21 @@ std::error_code WriteFile::Close() {
     return result != 0 ? LastError() : std::error_code{};
 }
 
+// A file its user may not write is not replaced, though the folder would let a new file take
+// its place: it is someone else's, or it was made read-only, which holds for root too, as the
+// read-only attribute does on Windows.
 std::error_code Replaceable(const fs::path& path) {
     struct stat status {};
     if (Current().Lstat(path.c_str(), &status) != 0) {
         return errno == ENOENT ? std::error_code{} : LastError();
     }
-    return KindOf(status);
+    if (std::error_code error = KindOf(status)) {
+        return error;
+    }
+    if ((status.st_mode & 0222) == 0) {
+        return ReadOnlyFile();
+    }
+    return Current().Access(path.c_str(), W_OK) != 0 ? LastError() : std::error_code{};
 }
 
 // The temporary file stays open, and so locked, until it has its new name.
@@ -156,26 +205,65 @@ unsigned long ProcessId() {
 }
 
 // The lock, not the process id, tells: a process id means nothing to another machine sharing
-// the directory, or to another PID namespace.
+// the directory, or to another PID namespace. The name goes only while it is still the file
+// that was checked and locked; removing a name never follows a link.
 void RemoveIfAbandoned(const fs::path& temporary, unsigned long) {
+    std::error_code error;
+    struct stat opened {};
     int fd = -1;
     for (int access : {O_RDONLY, O_WRONLY}) {
-        fd = Current().Open(temporary.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
-        if (fd >= 0) {
+        fd = OpenChecked(temporary.c_str(), access, opened, error);
+        if (fd >= 0 || error != std::errc::permission_denied) {
             break;
         }
     }
     if (fd < 0) {
         return;
     }
-    struct stat opened {};
     struct stat named {};
-    if (Current().Flock(fd, LOCK_EX | LOCK_NB) == 0 && Current().Fstat(fd, &opened) == 0 &&
-        S_ISREG(opened.st_mode) && Current().Lstat(temporary.c_str(), &named) == 0 &&
-        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+    if (Current().Flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        Current().Lstat(temporary.c_str(), &named) == 0 && SameFile(named, opened)) {
         Current().Unlink(temporary.c_str());
     }
     Current().Close(fd);
+}
+
+std::error_code ReadStart(const fs::path& path, std::size_t limit, std::string& text) {
+    std::error_code error;
+    struct stat opened {};
+    int fd = OpenChecked(path.c_str(), O_RDONLY, opened, error);
+    if (fd < 0) {
+        return error;
+    }
+    text.clear();
+    char buffer[4096];
+    while (text.size() < limit) {
+        ssize_t got = Current().Read(fd, buffer, std::min(sizeof buffer, limit - text.size()));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            error = got < 0 ? LastError() : std::error_code{};
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    Current().Close(fd);
+    return error;
+}
+
+Cause CauseOf(const std::error_code& error) {
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return Cause::NoPermission;
+    }
+    if (error == std::errc::no_space_on_device ||
+        error == std::error_code(EDQUOT, std::generic_category())) {
+        return Cause::DiskFull;
+    }
+    if (error == std::errc::read_only_file_system) {
+        return Cause::ReadOnly;
+    }
+    return Cause::Other;
 }
 
 }  // namespace zumetra::storage::os

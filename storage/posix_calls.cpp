@@ -4,7 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include <chrono>
+#include <thread>
 
 namespace zumetra::storage::posix {
 int Calls::Open(const char* path, int flags, mode_t mode) {
@@ -22,8 +23,17 @@ int Calls::Fstat(int fd, struct stat* status) {
 int Calls::Fchmod(int fd, mode_t mode) {
     return ::fchmod(fd, mode);
 }
+int Calls::Fchown(int fd, uid_t owner, gid_t group) {
+    return ::fchown(fd, owner, group);
+}
+int Calls::Access(const char* path, int mode) {
+    return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS);
+}
 int Calls::Flock(int fd, int operation) {
     return ::flock(fd, operation);
+}
+ssize_t Calls::Read(int fd, void* bytes, std::size_t count) {
+    return ::read(fd, bytes, count);
 }
 ssize_t Calls::Pwrite(int fd, const void* bytes, std::size_t count, off_t offset) {
     return ::pwrite(fd, bytes, count, offset);
@@ -39,6 +49,9 @@ int Calls::Rename(const char* from, const char* to) {
 }
 int Calls::Unlink(const char* path) {
     return ::unlink(path);
+}
+void Calls::Pause(unsigned milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace zumetra::storage::posix

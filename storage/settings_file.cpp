@@ -22,12 +22,18 @@ bool SettingsFileExists() {
     return fs::is_regular_file(SettingsPath(), ignored);
 }
 
-std::optional<std::string> ReadSettingsFile() {
-    return ReadFileStart(SettingsPath(), kSettingsReadLimit);
+std::optional<std::string> ReadSettingsFile(std::error_code& why) {
+    return ReadFileStart(SettingsPath(), kSettingsReadLimit, why);
 }
 
 std::error_code WriteSettingsFile(const std::string& text) {
     return WriteDurably(SettingsPath(), text, kSettingsReadLimit);
+}
+
+std::string SettingsFolder() {
+    std::error_code error;
+    std::u8string folder = fs::current_path(error).u8string();
+    return error ? std::string(".") : std::string(folder.begin(), folder.end());
 }
 
 }  // namespace zumetra::storage

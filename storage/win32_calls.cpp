@@ -23,6 +23,9 @@ BOOL Calls::Size(HANDLE file, LARGE_INTEGER* size) {
 BOOL Calls::Seek(HANDLE file, LARGE_INTEGER offset) {
     return ::SetFilePointerEx(file, offset, nullptr, FILE_BEGIN);
 }
+BOOL Calls::Read(HANDLE file, void* bytes, DWORD count, DWORD* got) {
+    return ::ReadFile(file, bytes, count, got, nullptr);
+}
 BOOL Calls::Write(HANDLE file, const void* bytes, DWORD count, DWORD* wrote) {
     return ::WriteFile(file, bytes, count, wrote, nullptr);
 }
@@ -32,10 +35,29 @@ BOOL Calls::Flush(HANDLE file) {
 BOOL Calls::SetEnd(HANDLE file) {
     return ::SetEndOfFile(file);
 }
+BOOL Calls::LockFarByte(HANDLE file) {
+    OVERLAPPED beyond{};
+    beyond.Offset = 0xFFFFFFFE;
+    beyond.OffsetHigh = 0x7FFFFFFF;
+    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                        &beyond);
+}
+BOOL Calls::AttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO* tag) {
+    return ::GetFileInformationByHandleEx(file, FileAttributeTagInfo, tag, sizeof *tag);
+}
+DWORD Calls::FinalPath(HANDLE file, wchar_t* path, DWORD size) {
+    return ::GetFinalPathNameByHandleW(file, path, size, FILE_NAME_NORMALIZED);
+}
+BOOL Calls::MarkForDeletion(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition);
+}
 // The replaced file keeps its access list, attributes and creation time (the last two Wine
-// does not keep).
-BOOL Calls::Replace(const wchar_t* replaced, const wchar_t* replacement) {
-    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+// does not keep). Named, the backup is where the replaced file goes on its way out: else Wine
+// makes a file of its own beside it for that, and leaves it there when the call fails.
+BOOL Calls::Replace(const wchar_t* replaced, const wchar_t* replacement, const wchar_t* backup) {
+    return ::ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                           nullptr);
 }
 BOOL Calls::Move(const wchar_t* from, const wchar_t* to, DWORD flags) {

@@ -20,10 +20,20 @@ class Calls {
     virtual BOOL SetAttributesAndTimes(HANDLE file, FILE_BASIC_INFO* basic);
     virtual BOOL Size(HANDLE file, LARGE_INTEGER* size);
     virtual BOOL Seek(HANDLE file, LARGE_INTEGER offset);
+    virtual BOOL Read(HANDLE file, void* bytes, DWORD count, DWORD* got);
     virtual BOOL Write(HANDLE file, const void* bytes, DWORD count, DWORD* wrote);
     virtual BOOL Flush(HANDLE file);
     virtual BOOL SetEnd(HANDLE file);
-    virtual BOOL Replace(const wchar_t* replaced, const wchar_t* replacement);
+    // Locks a byte far past any end a file has, which no reader reads: a lock among our own
+    // saves that keeps nobody from reading.
+    virtual BOOL LockFarByte(HANDLE file);
+    virtual BOOL AttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO* tag);
+    // The path the handle leads to, as GetFinalPathNameByHandleW gives it; 0 on failure.
+    virtual DWORD FinalPath(HANDLE file, wchar_t* path, DWORD size);
+    // The file goes when the handle is closed.
+    virtual BOOL MarkForDeletion(HANDLE file);
+    virtual BOOL Replace(const wchar_t* replaced, const wchar_t* replacement,
+                         const wchar_t* backup);
     virtual BOOL Move(const wchar_t* from, const wchar_t* to, DWORD flags);
     virtual BOOL Delete(const wchar_t* path);
     // Whether the process of that id is running.

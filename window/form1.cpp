@@ -185,8 +185,13 @@ bool Form1::FileExists() {
 // The kept settings stay texts until the start-up applies them; the window goes to the last
 // saved position that converts.
 bool Form1::FileRead() {
-    std::optional<std::string> text = storage::ReadSettingsFile();
+    std::error_code why;
+    std::optional<std::string> text = storage::ReadSettingsFile(why);
     if (!text) {
+        // A file gone since FileExists looked is as if it never was.
+        if (why != std::errc::no_such_file_or_directory) {
+            unreadAtStart_ = why;
+        }
         return false;
     }
     model::Settings place;
@@ -203,7 +208,11 @@ bool Form1::FileRead() {
     return true;
 }
 
+// Defaults written over a file that could not be read would lose what it held.
 std::error_code Form1::FileSave() {
+    if (unreadAtStart_) {
+        return unreadAtStart_;
+    }
     model::Settings settings{Left,
                              Top,
                              State().bdType.ToText(),

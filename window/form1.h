@@ -41,8 +41,12 @@ class Form1 : public tk::Form, public RulerCommands {
     // Stores the four settings into the ruler state and moves the window to its saved place;
     // false when the file cannot be read.
     bool FileRead();
-    // Writes the settings from the window and its controls; the reason when it failed.
+    // Writes the settings from the window and its controls; the reason when it failed. A file
+    // there at the start that could not be read is never written: the reason is that of the
+    // read.
     std::error_code FileSave();
+    // Why the file there at the start could not be read; nothing when it was read or absent.
+    const std::error_code& UnreadAtStart() const { return unreadAtStart_; }
 
     void HScroll1_Change();
 
@@ -83,6 +87,7 @@ class Form1 : public tk::Form, public RulerCommands {
     void FollowMonitorScale();
 
     Program& program_;
+    std::error_code unreadAtStart_;
 };
 
 }  // namespace zumetra

@@ -3,10 +3,35 @@
 #include <cstdio>
 #include <string>
 
+#include "failure.h"
 #include "form1.h"
 #include "form2.h"
+#include "settings_file.h"
 
 namespace zumetra {
+namespace {
+
+// Why a save failed, in the interface's language where the cause is a common one; else the
+// system's own words.
+std::string ReasonText(const std::error_code& error) {
+    switch (storage::CauseOf(error)) {
+        case storage::Cause::ReadOnly:
+            return "読み取り専用です。";
+        case storage::Cause::NoPermission:
+            return "アクセスが拒否されました。";
+        case storage::Cause::DiskFull:
+            return "ディスクがいっぱいです。";
+        case storage::Cause::NotARegularFile:
+            return "通常のファイルではありません。";
+        case storage::Cause::Held:
+            return "ほかのプログラムが使用しています。";
+        case storage::Cause::Other:
+            break;
+    }
+    return error.message();
+}
+
+}  // namespace
 
 Program::Program(tk::Platform& platform) : platform_(platform) {}
 
@@ -29,8 +54,13 @@ void Program::SaveAndEnd(Ending ending) {
         End(0);
         return;
     }
-    const std::string failed = "設定ファイル「Zumetra.ini」を保存できませんでした。";
-    const std::string reason = "理由: " + error.message();
+    const std::string failed = "フォルダー「" + storage::SettingsFolder() +
+                               "」の設定ファイル「Zumetra.ini」を保存できませんでした。";
+    const std::string reason =
+        "理由: " +
+        std::string(form1().UnreadAtStart() ? "起動時に読み込めなかったため、上書きしません。"
+                                            : "") +
+        ReasonText(error);
     if (ending == Ending::Attended) {
         platform_.ShowMessage(std::string(kVersionText), failed + "\n" + reason);
     } else {

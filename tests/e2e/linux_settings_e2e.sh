@@ -232,3 +232,47 @@ check "a 1 GiB settings file costs the ruler no more than 200 MB of memory" \
 kill -s TERM "$(ruler_process)"
 check "the huge file's exit ends with status 0" ended_with 0
 check "the huge file is replaced by the six lines" cmp "$dir/Zumetra.ini" "$work/tate.ini"
+
+# --- What may not be read or written is left as it was, and the end says why. ---
+# A file the ruler cannot read at the start is not written over with the defaults.
+dir=$(settings_dir unreadable)
+printf 'bdType=tate\r\n' >"$dir/Zumetra.ini"
+[[ ${#runner[@]} -eq 0 ]] || chown "$user" "$dir/Zumetra.ini"
+chmod 200 "$dir/Zumetra.ini"
+log_from=$(($(wc -l <"$work/zumetra.log") + 1))
+start_ruler "$dir"
+kill -s TERM "$(ruler_process)"
+check "a file unreadable at the start: the end has status 1" ended_with 1
+check "a file unreadable at the start: the end names the folder and says why" \
+    bash -c "tail -n '+$log_from' '$work/zumetra.log' | grep -F 'フォルダー「$dir」' | grep -q '理由: 起動時に読み込めなかったため、上書きしません。アクセスが拒否されました。'"
+check "a file unreadable at the start is left as it was" \
+    bash -c "[[ \$(stat -c %a '$dir/Zumetra.ini') == 200 ]] && cmp -s '$dir/Zumetra.ini' <(printf 'bdType=tate\r\n')"
+
+# A file its user made read-only, in a folder they may write: not replaced.
+dir=$(settings_dir read-only)
+printf 'bdType=tate\r\n' >"$dir/Zumetra.ini"
+[[ ${#runner[@]} -eq 0 ]] || chown "$user" "$dir/Zumetra.ini"
+chmod 444 "$dir/Zumetra.ini"
+log_from=$(($(wc -l <"$work/zumetra.log") + 1))
+start_ruler "$dir"
+kill -s TERM "$(ruler_process)"
+check "a read-only file in a writable folder: the save fails with status 1" ended_with 1
+check "a read-only file's failed save says so in Japanese" \
+    bash -c "tail -n '+$log_from' '$work/zumetra.log' | grep -q '理由: 読み取り専用です。'"
+check "the read-only file is left as it was, and nothing beside it" \
+    bash -c "cmp -s '$dir/Zumetra.ini' <(printf 'bdType=tate\r\n') && [[ \$(ls -A '$dir') == Zumetra.ini ]]"
+
+# A FIFO named like a killed save's temporary, a writer waiting at its other end: a save looks
+# at it but never opens it, which would release the writer and throw its data away.
+dir=$(settings_dir planted-fifo)
+mkfifo "$dir/Zumetra.ini.999999.1.tmp"
+[[ ${#runner[@]} -eq 0 ]] || chown "$user" "$dir/Zumetra.ini.999999.1.tmp"
+(printf 'data' >"$dir/Zumetra.ini.999999.1.tmp") &
+writer=$!
+pids+=("$writer")
+start_ruler "$dir"
+kill -s TERM "$(ruler_process)"
+check "a FIFO named like a leftover temporary: the save ends with status 0" ended_with 0
+check "the writer waiting on that FIFO is still waiting, the FIFO still there" \
+    bash -c "kill -0 $writer && [[ -p '$dir/Zumetra.ini.999999.1.tmp' ]]"
+kill "$writer" 2>/dev/null

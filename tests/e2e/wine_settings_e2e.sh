@@ -64,6 +64,8 @@ check "a read-only file fails at once, without 3 s of retries" \
 check "a read-only file's failed save says why" \
   grep -q '「Zumetra.ini」を保存できませんでした。理由: .' "$work/stderr.txt"
 check "the read-only file is left as it was" holds $'bdType=tate\r\n'
+check "the read-only file's reason is in Japanese and names the folder, not a bare number" \
+  bash -c "grep '理由: 読み取り専用です。' '$work/stderr.txt' | grep -q 'フォルダー「.*」の' && ! grep -q 'error [0-9]' '$work/stderr.txt'"
 (cd "$run" && wine_run attrib -r Zumetra.ini >/dev/null 2>&1)
 
 # --- The session ends: the settings are saved, a failure holds nothing up ---------------
@@ -85,3 +87,49 @@ check "a failed save at the end of the session ends with a non-zero status" ende
 check "a failed save at the end of the session says why on standard error" \
   grep -q '「Zumetra.ini」を保存できませんでした。理由: .' "$work/stderr.txt"
 rm -rf "$run/Zumetra.ini"
+
+# --- Held at the start, the file is read once it is free, not taken for none ---------------
+rm -rf "$run/Zumetra.ini"
+printf 'bdType=tate\r\n' >"$run/Zumetra.ini"
+rm -f "$work/held.txt"
+(cd "$run" && wine_run "$hold_file" Zumetra.ini 2500 >"$work/held.txt" 2>&1) &
+for _ in $(seq 100); do grep -q held "$work/held.txt" 2>/dev/null && break; sleep 0.1; done
+check "another program holds Zumetra.ini as the ruler starts" grep -q held "$work/held.txt"
+launch
+wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
+wine_run wineboot --end-session
+check "a file held at the start: the program ends with status 0" ended_with 0
+check "a file held at the start is read once it is free, and its settings saved" \
+  holds "${first_run/bdType=both/bdType=tate}"
+
+# --- Held longer than a save waits: a failure, and nothing left beside the file ---------
+printf 'bdType=tate\r\n' >"$run/Zumetra.ini"
+rm -f "$work/held.txt"
+launch_logged
+wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
+(cd "$run" && wine_run "$hold_file" Zumetra.ini 6000 >"$work/held.txt" 2>&1) &
+holder=$!
+for _ in $(seq 100); do grep -q held "$work/held.txt" 2>/dev/null && break; sleep 0.1; done
+wine_run wineboot --end-session
+check "a file held past the save's wait fails the save" ended_failing
+check "the failed save says in Japanese that another program holds the file" \
+  grep -q '理由: ほかのプログラムが使用しています。' "$work/stderr.txt"
+check "the held file is left as it was" holds $'bdType=tate\r\n'
+# Wine's ReplaceFileW made an empty rf*.tmp beside the file on each attempt.
+check "nothing is left beside the held file" \
+  bash -c "[[ -z \$(find '$run' -maxdepth 1 \\( -name '*.tmp' -o -name 'rf*' \\)) ]]"
+wait "$holder" 2>/dev/null
+
+# --- A Unix link named like a killed save's temporary, to a file outside the folder: Wine
+# follows it even when asked for the link itself, and deleting by name took its target -----
+rm -rf "$run/Zumetra.ini"
+mkdir -p "$work/outside"
+printf 'kept' >"$work/outside/kept.ini"
+ln -s "$work/outside/kept.ini" "$run/Zumetra.ini.4000000.1.tmp"
+launch
+wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
+wine_run wineboot --end-session
+check "a planted link beside the file: the save ends with status 0" ended_with 0
+check "the planted link's target outside the folder is left whole" \
+  bash -c "[[ \$(cat '$work/outside/kept.ini') == kept ]]"
+rm -f "$run/Zumetra.ini.4000000.1.tmp" "$run/Zumetra.ini"

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zumetra::testing {
@@ -21,6 +24,15 @@ class CallRecorder {
 
     // The save is killed before its call number n (from 0).
     void StopBefore(std::size_t n) { stopBefore_ = n; }
+    // The save is killed during its call number n, a write, once its first kept bytes are
+    // written.
+    void StopDuring(std::size_t n, std::size_t kept) { stopDuring_ = {n, kept}; }
+    // Where each write was made: its offset in the file and its length.
+    struct Write {
+        std::uintmax_t offset;
+        std::size_t length;
+    };
+    std::vector<Write> writes;
     // That call fails with that error, each time or only the first times it is made.
     void Fail(const std::string& call, int error, int times = -1) {
         failures_[call] = {error, times};
@@ -31,6 +43,16 @@ class CallRecorder {
     bool thisProcessGone = false;
 
   protected:
+    // How much of a write to make before the kill, if it is the one killed; it is written down.
+    std::optional<std::size_t> Cut(std::uintmax_t offset, std::size_t length) {
+        writes.push_back({offset, length});
+        if (!stopDuring_ || calls.size() != stopDuring_->first + 1) {
+            return std::nullopt;
+        }
+        killed_ = true;
+        return std::min(length, stopDuring_->second);
+    }
+
     // The error to fail the call with, or 0 to pass it on. After the kill the calls are the
     // dying process's handles being closed: passed on and not written down.
     int Enter(const std::string& call) {
@@ -63,6 +85,7 @@ class CallRecorder {
 
   private:
     std::optional<std::size_t> stopBefore_;
+    std::optional<std::pair<std::size_t, std::size_t>> stopDuring_;
     bool killed_ = false;
     struct Failure {
         int error;

@@ -71,13 +71,73 @@ TEST_F(DurableFileTest, TheNewFileReplacesTheOldOneWhichAnOpenReaderStillSeesWho
 }
 
 TEST_F(DurableFileTest, ThePermissionBitsOfTheOldFileStay) {
-    for (mode_t mode : {0600, 0640, 0604, 0444, 0755, 0660}) {
+    for (mode_t mode : {0600, 0640, 0604, 0755, 0660}) {
         ScratchDirectory::Write("Zumetra.ini", "old");
         ::chmod("Zumetra.ini", mode);
         ASSERT_FALSE(WriteDurably("Zumetra.ini", "new")) << std::oct << mode;
         EXPECT_EQ(StatusOf("Zumetra.ini").st_mode & 07777, mode) << std::oct << mode;
         EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "new");
     }
+}
+
+// Root saving over a user's file leaves it the user's, and no saved file is ever a program
+// that runs as its owner.
+TEST_F(DurableFileTest, TheOwnerStaysAndSpecialModeBitsAreNeverCarriedOver) {
+    constexpr uid_t kNobody = 65534;
+    ScratchDirectory::Write("Zumetra.ini", "old");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown("Zumetra.ini", kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod("Zumetra.ini", 06777), 0);
+    ASSERT_FALSE(WriteDurably("Zumetra.ini", "new"));
+    struct stat status = StatusOf("Zumetra.ini");
+    EXPECT_EQ(status.st_mode & 07777, 0777u);
+    EXPECT_EQ(status.st_uid, root ? kNobody : ::geteuid());
+    EXPECT_EQ(status.st_gid, root ? kNobody : ::getegid());
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "new");
+}
+
+// A file its user may not write, in a folder they may write: the folder would let a new file
+// take its place, but the file is not to change. Made read-only, it is not replaced even by
+// root; someone else's file is not replaced by its reader.
+TEST_F(DurableFileTest, AFileItsUserMayNotWriteIsNotReplacedThoughTheFolderMayBeWritten) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool ownedByTheUser;
+        int expected;  // 0: refused as read-only; 1: as not permitted
+    };
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(".", 65534, 65534), 0);
+    }
+    for (const Case& c : {Case{"read-only", 0444, true, 0}, Case{"another's", 0644, false, 1}}) {
+        if (!root && !c.ownedByTheUser) {
+            continue;  // no other user's file can be made
+        }
+        fs::remove("Zumetra.ini");
+        ScratchDirectory::Write("Zumetra.ini", "old");
+        ::chmod("Zumetra.ini", c.mode);
+        if (root && c.ownedByTheUser) {
+            ASSERT_EQ(::chown("Zumetra.ini", 65534, 65534), 0);
+        }
+        int result = testing::RunUnprivileged([] {
+            std::error_code error = WriteDurably("Zumetra.ini", "new");
+            return !error                                  ? 2
+                   : error == ReadOnlyFile()               ? 0
+                   : error == std::errc::permission_denied ? 1
+                                                           : 3;
+        });
+        EXPECT_EQ(result, c.expected) << c.name;
+        EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "old") << c.name;
+        EXPECT_EQ(StatusOf("Zumetra.ini").st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"}) << c.name;
+    }
+    ScratchDirectory::Write("Zumetra.ini", "old");
+    ::chmod("Zumetra.ini", 0444);
+    EXPECT_EQ(WriteDurably("Zumetra.ini", "new"), ReadOnlyFile()) << "by this process";
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "old");
 }
 
 TEST_F(DurableFileTest, ANewFileTakesTheUsualModeOfTheUmask) {

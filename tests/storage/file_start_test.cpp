@@ -4,7 +4,18 @@
 
 #include <string>
 
+#include "failure.h"
 #include "scratch_directory.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#endif
 
 namespace zumetra::storage {
 namespace {
@@ -26,16 +37,43 @@ TEST(ReadFileStartTest, GivesTheFirstLimitBytesAndNoMoreAroundTheSizeOfItsBuffer
         std::string bytes = Numbered(length);
         ScratchDirectory::Write("file", bytes);
         for (std::size_t limit : {0, 1, 10, 4095, 4096, 4097, 8191, 8193, 20000}) {
-            EXPECT_EQ(ReadFileStart("file", limit), bytes.substr(0, limit))
+            std::error_code error;
+            EXPECT_EQ(ReadFileStart("file", limit, error), bytes.substr(0, limit))
                 << length << " bytes, limit " << limit;
         }
     }
 }
 
-TEST(ReadFileStartTest, GivesNothingForNoFile) {
+TEST(ReadFileStartTest, GivesNothingForNoFileAndSaysSo) {
     ScratchDirectory directory;
-    EXPECT_EQ(ReadFileStart("missing", 10), std::nullopt);
+    std::error_code error;
+    EXPECT_EQ(ReadFileStart("missing", 10, error), std::nullopt);
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
+
+#ifndef _WIN32
+// Opening a FIFO, even without waiting, would release a writer waiting at its other end and
+// throw its data away: it is not opened at all, nor through a link.
+TEST(ReadFileStartTest, AFifoIsNeverOpened) {
+    ScratchDirectory directory;
+    ASSERT_EQ(::mkfifo("fifo", 0666), 0);
+    std::filesystem::create_symlink("fifo", "link");
+    std::atomic<bool> released = false;
+    std::thread writer([&] {
+        ::close(::open("fifo", O_WRONLY));
+        released = true;
+    });
+    for (const char* name : {"fifo", "link"}) {
+        std::error_code error;
+        EXPECT_EQ(ReadFileStart(name, 10, error), std::nullopt) << name;
+        EXPECT_EQ(error, NotARegularFile()) << name;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(released);
+    ::close(::open("fifo", O_RDONLY | O_NONBLOCK));
+    writer.join();
+}
+#endif
 
 }  // namespace
 }  // namespace zumetra::storage

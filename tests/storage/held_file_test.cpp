@@ -8,8 +8,13 @@
 #include <chrono>
 #include <thread>
 
+#include <optional>
+#include <set>
+#include <string>
+
 #include "durable_file.h"
 #include "scratch_directory.h"
+#include "settings_file.h"
 
 namespace zumetra::storage {
 namespace {
@@ -67,8 +72,37 @@ TEST(HeldFileTest, AFileHeldLongerThanThreeSecondsIsAFailureWithItsReason) {
     }
     // Had it waited for the holder instead of giving up, the save would have succeeded.
     EXPECT_TRUE(error);
-    EXPECT_FALSE(error.message().empty());
+    EXPECT_EQ(CauseOf(error), Cause::Held) << error.message();
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), "old");
+    // Wine's ReplaceFileW, left to itself, made a file beside it on each attempt.
+    EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
+}
+
+// At the start as at the end: the file is read once the holder lets it go.
+TEST(HeldFileTest, AFileHeldForASecondAndAHalfIsReadOnceItIsFree) {
+    ScratchDirectory directory;
+    ScratchDirectory::Write("Zumetra.ini", "bdType=tate\r\n");
+    std::optional<std::string> text;
+    {
+        HeldFile held(L"Zumetra.ini", 1500ms);
+        ASSERT_TRUE(held.held());
+        text = ReadSettingsFile();
+    }
+    EXPECT_EQ(text, "bdType=tate\r\n");
+}
+
+TEST(HeldFileTest, AFileHeldLongerThanThreeSecondsIsUnreadAndSaysWhy) {
+    ScratchDirectory directory;
+    ScratchDirectory::Write("Zumetra.ini", "bdType=tate\r\n");
+    std::error_code why;
+    std::optional<std::string> text;
+    {
+        HeldFile held(L"Zumetra.ini", 5000ms);
+        ASSERT_TRUE(held.held());
+        text = ReadSettingsFile(why);
+    }
+    EXPECT_EQ(text, std::nullopt);
+    EXPECT_EQ(CauseOf(why), Cause::Held) << why.message();
 }
 
 }  // namespace

@@ -11,10 +11,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "call_recorder.h"
@@ -69,7 +76,22 @@ class Recorder : public storage::posix::Calls, public CallRecorder {
     }
     ssize_t Pwrite(int fd, const void* bytes, std::size_t count, off_t offset) override {
         int error = Enter("pwrite " + roles_[fd]);
-        return error != 0 ? Failed(error) : storage::posix::Calls::Pwrite(fd, bytes, count, offset);
+        if (error != 0) {
+            return Failed(error);
+        }
+        if (auto kept = Cut(static_cast<std::uintmax_t>(offset), count)) {
+            storage::posix::Calls::Pwrite(fd, bytes, *kept, offset);
+            throw Killed{};
+        }
+        return storage::posix::Calls::Pwrite(fd, bytes, count, offset);
+    }
+    int Fchown(int fd, uid_t owner, gid_t group) override {
+        int error = Enter("fchown " + roles_[fd]);
+        return error != 0 ? Failed(error) : storage::posix::Calls::Fchown(fd, owner, group);
+    }
+    int Access(const char* path, int mode) override {
+        int error = Enter("access " + Named(path, false));
+        return error != 0 ? Failed(error) : storage::posix::Calls::Access(path, mode);
     }
     int Fsync(int fd) override {
         int error = Enter("fsync " + roles_[fd]);
@@ -111,10 +133,12 @@ const Calls kNewFile = {
 };
 const Calls kOverAnOldFile = {
     "lstat Zumetra.ini",
+    "access Zumetra.ini",
     "open temporary new no-follow",
     "flock temporary",
     "fstat temporary",
     "lstat Zumetra.ini",
+    "fchown temporary",
     "fchmod temporary",
     "pwrite temporary",
     "fsync temporary",
@@ -124,13 +148,19 @@ const Calls kOverAnOldFile = {
     "close directory",
     "close temporary",
 };
-// Where the directory refuses the new file: the file opened without waiting on a FIFO and
-// checked, the padded text written in one call and flushed, then cut and flushed again.
+// Where the directory refuses the new file: the file checked, opened without waiting on a
+// FIFO, checked again and locked; a copy of the new lines written where it is read last and
+// flushed, the lines written at the start and flushed, then the file cut and flushed again.
 const Calls kInPlace = {
     "lstat Zumetra.ini",
+    "access Zumetra.ini",
     "open temporary new no-follow",
+    "lstat Zumetra.ini",
     "open Zumetra.ini no-follow non-blocking",
     "fstat Zumetra.ini",
+    "flock Zumetra.ini",
+    "pwrite Zumetra.ini",
+    "fsync Zumetra.ini",
     "pwrite Zumetra.ini",
     "fsync Zumetra.ini",
     "ftruncate Zumetra.ini",
@@ -177,17 +207,125 @@ TEST_F(PosixSaveTest, AKillAtAnyMomentLeavesTheOldOrTheNewSettingsAndNoDebrisLas
     ExpectOldOrNewWhereverKilled<Recorder>(kNewTemporary, EACCES);
 }
 
-// A reader reads no more than the first mebibyte, so a huge old file is padded no further.
-TEST_F(PosixSaveTest, InPlaceTheOldTextIsPaddedOverOnlyAsFarAsTheReaderReads) {
+// A kill stops a write only between pages. Over an old file of any length, up to and past
+// what the reader reads, the file reads as the old settings or the new ones wherever a write
+// of the in-place save is cut. The old text's later lines hold other values, which a reader
+// takes over the earlier ones.
+TEST_F(PosixSaveTest, InPlaceAKillWithinAnyWriteOverAFileOfAnyLengthLeavesTheOldOrTheNew) {
+    constexpr std::size_t kPage = 4096;
+    const std::size_t limit = storage::kSettingsReadLimit;
+    const std::string later = "bdWidth=300\r\nbdType=tate\r\nWindowX=7\r\n";
+    for (std::size_t length : {std::size_t{20}, std::size_t{5000}, std::size_t{65536}, limit - 100,
+                               limit - 1, limit, limit + 3 * kPage}) {
+        std::string old = kOld;
+        while (old.size() + later.size() < length) {
+            old += later;
+        }
+        old.resize(length, '\n');
+        const Values before = SettingsIn(old.substr(0, limit));
+        Recorder whole;
+        whole.Fail(kNewTemporary, EACCES);
+        ScratchDirectory::Write("Zumetra.ini", old);
+        ASSERT_FALSE(storage::WriteSettingsFile(kNew)) << length;
+        ASSERT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew) << length;
+        std::vector<std::size_t> writeCalls;
+        for (std::size_t n = 0; n < whole.calls.size(); ++n) {
+            if (whole.calls[n].starts_with("pwrite")) {
+                writeCalls.push_back(n);
+            }
+        }
+        ASSERT_EQ(writeCalls.size(), whole.writes.size());
+        for (std::size_t w = 0; w < writeCalls.size(); ++w) {
+            const auto [offset, size] = whole.writes[w];
+            for (std::size_t kept = 0; kept < size;
+                 kept = (offset + kept) / kPage * kPage + kPage - offset) {
+                ScratchDirectory::Write("Zumetra.ini", old);
+                {
+                    Recorder stopped;
+                    stopped.Fail(kNewTemporary, EACCES);
+                    stopped.StopDuring(writeCalls[w], kept);
+                    EXPECT_THROW(storage::WriteSettingsFile(kNew), Killed);
+                }
+                std::optional<Values> read = SettingsRead();
+                EXPECT_TRUE(read == before || read == SettingsIn(kNew))
+                    << length << " bytes, write " << w << " cut after " << kept;
+            }
+        }
+    }
+}
+
+// The same with real kills: a process saving in place over a file of the reader's whole
+// mebibyte, killed after a random moment.
+TEST_F(PosixSaveTest, InPlaceARealKillAtARandomMomentLeavesTheOldOrTheNew) {
+    std::string old = kOld;
+    const std::string later = "bdWidth=300\r\nbdType=tate\r\n";
+    while (old.size() + later.size() <= storage::kSettingsReadLimit) {
+        old += later;
+    }
+    const Values before = SettingsIn(old);
+    std::mt19937 random(12345);
+    int sawOld = 0, sawNew = 0;
+    for (int trial = 0; trial < 150; ++trial) {
+        ScratchDirectory::Write("Zumetra.ini", old);
+        pid_t saver = ::fork();
+        if (saver == 0) {
+            Recorder refused;
+            refused.Fail(kNewTemporary, EACCES);
+            ::_exit(storage::WriteSettingsFile(kNew) ? 1 : 0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 1500));
+        ::kill(saver, SIGKILL);
+        ASSERT_EQ(::waitpid(saver, nullptr, 0), saver);
+        std::optional<Values> read = SettingsRead();
+        EXPECT_TRUE(read == before || read == SettingsIn(kNew)) << "trial " << trial;
+        (read == before ? sawOld : sawNew)++;
+    }
+    std::printf("     kills leaving the old settings: %d, the new: %d\n", sawOld, sawNew);
+}
+
+// Two rulers saving in place at once each write the whole of their lines in turn.
+TEST_F(PosixSaveTest, InPlaceTwoProcessesSavingAtOnceLeaveOneOfTheirTexts) {
+    const std::string mine = kNew;
+    const std::string theirs = kOld;
+    ScratchDirectory::Write("Zumetra.ini", std::string(200000, 'x'));
+    for (int round = 0; round < 20; ++round) {
+        pid_t other = ::fork();
+        if (other == 0) {
+            Recorder refused;
+            refused.Fail(kNewTemporary, EACCES);
+            ::_exit(storage::WriteSettingsFile(theirs) ? 1 : 0);
+        }
+        std::error_code error;
+        {
+            Recorder refused;
+            refused.Fail(kNewTemporary, EACCES);
+            error = storage::WriteSettingsFile(mine);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+        EXPECT_FALSE(error) << round << ": " << error.message();
+        std::string text = ScratchDirectory::Read("Zumetra.ini");
+        EXPECT_TRUE(text == mine || text == theirs) << round << ": \"" << text << "\"";
+        ScratchDirectory::Write("Zumetra.ini", std::string(200000 + round, 'x'));
+    }
+}
+
+// A lock held longer than a save waits makes the save fail, the file untouched, in a few
+// seconds.
+TEST_F(PosixSaveTest, InPlaceAFileLockedByAnotherSaveIsWaitedForAFewSecondsOnly) {
     ScratchDirectory::Write("Zumetra.ini", kOld);
-    fs::resize_file("Zumetra.ini", std::uintmax_t{1} << 30);
+    int holder = ::open("Zumetra.ini", O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     Recorder recorder;
     recorder.Fail(kNewTemporary, EACCES);
-    recorder.Fail("ftruncate Zumetra.ini", EIO);
-    EXPECT_EQ(storage::WriteSettingsFile(kNew), std::errc::io_error);
-    std::string text = *storage::ReadSettingsFile();
-    EXPECT_EQ(text, kNew + std::string(storage::kSettingsReadLimit - kNew.size(), '\n'));
-    EXPECT_EQ(SettingsIn(text), SettingsIn(kNew));
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(storage::WriteSettingsFile(kNew), storage::HeldByAnotherProgram());
+    auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(3));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kOld);
+    ::close(holder);
 }
 
 void MakeSocket(const char* path) {

@@ -56,7 +56,8 @@ void ExpectOldOrNewWhereverStopped(const std::string& old, const std::string& ne
             EXPECT_THROW(storage::WriteSettingsFile(next), Killed);
         }
         std::optional<Values> read = SettingsRead();
-        EXPECT_TRUE(read == SettingsIn(old) || read == SettingsIn(next))
+        EXPECT_TRUE(read == SettingsIn(old.substr(0, storage::kSettingsReadLimit)) ||
+                    read == SettingsIn(next))
             << "killed before " << calls[stop] << ": \"" << ScratchDirectory::Read("Zumetra.ini")
             << "\"";
         Recorder after;
@@ -115,8 +116,13 @@ void ExpectOldOrNewWhereverKilled(const std::string& refusal, int error) {
     };
     const std::string longer =
         kOldSettings + "\r\n; kept by hand\r\nbdWidth=300\r\nbdType=tate\r\n";
+    // Past what a reader reads, the old text ends with other values.
+    std::string huge = longer;
+    huge.resize(storage::kSettingsReadLimit - 12, '\n');
+    huge += "bdSize=4\r\n\r\nbdSize=3\r\n";
     for (const Case& c : {Case{"a new file", kOldSettings, false}, Case{"in place", longer, true},
-                          Case{"in place over a shorter file", "bdSize=5\r\n", true}}) {
+                          Case{"in place over a shorter file", "bdSize=5\r\n", true},
+                          Case{"in place over a file longer than is read", huge, true}}) {
         SCOPED_TRACE(c.name);
         ExpectOldOrNewWhereverStopped<Recorder>(c.old, kNewSettings, [&](Recorder& recorder) {
             if (c.directoryRefuses) {

@@ -120,11 +120,16 @@ TEST_F(SettingsFileTest, WriteInAnUnwritableDirectoryKeepsTheOldFileAndReportsWh
     EXPECT_EQ(ScratchDirectory::FilesIn(directory.path()), std::set<std::string>{"Zumetra.ini"});
 }
 
-TEST_F(SettingsFileTest, AFileThatCannotBeReadCountsAsAbsent) {
+// The start-up must tell a file it cannot read from no file: it may not write over the first.
+TEST_F(SettingsFileTest, AFileThatCannotBeReadGivesNothingAndWhy) {
     ScratchDirectory::Write("Zumetra.ini", kSample);
-    fs::permissions("Zumetra.ini", fs::perms::none);
+    fs::permissions("Zumetra.ini", fs::perms::owner_write);
 
-    int result = RunUnprivileged([] { return ReadSettingsFile().has_value() ? 1 : 0; });
+    int result = RunUnprivileged([] {
+        std::error_code why;
+        // 1: read anyway; 2: no reason, or taken for no file.
+        return ReadSettingsFile(why).has_value() ? 1 : why == std::errc::permission_denied ? 0 : 2;
+    });
 
     EXPECT_EQ(result, 0);
 }

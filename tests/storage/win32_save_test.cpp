@@ -13,6 +13,7 @@
 
 #include "call_recorder.h"
 #include "durable_file.h"
+#include "failure.h"
 #include "save_checks.h"
 #include "scratch_directory.h"
 #include "settings_file.h"
@@ -58,10 +59,18 @@ class Recorder : public System, public CallRecorder {
         return !Failed(Enter("Size " + roles_[file])) && System::Size(file, size);
     }
     BOOL Seek(HANDLE file, LARGE_INTEGER offset) override {
+        at_ = static_cast<std::uintmax_t>(offset.QuadPart);
         return !Failed(Enter("Seek " + roles_[file])) && System::Seek(file, offset);
     }
     BOOL Write(HANDLE file, const void* bytes, DWORD count, DWORD* wrote) override {
-        return !Failed(Enter("Write " + roles_[file])) && System::Write(file, bytes, count, wrote);
+        if (Failed(Enter("Write " + roles_[file]))) {
+            return FALSE;
+        }
+        if (auto kept = Cut(at_, count)) {
+            System::Write(file, bytes, static_cast<DWORD>(*kept), wrote);
+            throw Killed{};
+        }
+        return System::Write(file, bytes, count, wrote);
     }
     BOOL Flush(HANDLE file) override {
         return !Failed(Enter("Flush " + roles_[file])) && System::Flush(file);
@@ -69,9 +78,23 @@ class Recorder : public System, public CallRecorder {
     BOOL SetEnd(HANDLE file) override {
         return !Failed(Enter("SetEnd " + roles_[file])) && System::SetEnd(file);
     }
-    BOOL Replace(const wchar_t* replaced, const wchar_t* replacement) override {
-        return !Failed(Enter("Replace " + Named(replaced) + " " + Named(replacement))) &&
-               System::Replace(replaced, replacement);
+    BOOL Replace(const wchar_t* replaced, const wchar_t* replacement,
+                 const wchar_t* backup) override {
+        std::string call = "Replace " + Named(replaced) + " " + Named(replacement);
+        call += backup != nullptr ? " backup " + Named(backup) : "";
+        return !Failed(Enter(call)) && System::Replace(replaced, replacement, backup);
+    }
+    BOOL LockFarByte(HANDLE file) override {
+        return !Failed(Enter("LockFarByte " + roles_[file])) && System::LockFarByte(file);
+    }
+    BOOL AttributeTag(HANDLE file, FILE_ATTRIBUTE_TAG_INFO* tag) override {
+        return !Failed(Enter("AttributeTag " + roles_[file])) && System::AttributeTag(file, tag);
+    }
+    DWORD FinalPath(HANDLE file, wchar_t* path, DWORD size) override {
+        return Failed(Enter("FinalPath " + roles_[file])) ? 0 : System::FinalPath(file, path, size);
+    }
+    BOOL MarkForDeletion(HANDLE file) override {
+        return !Failed(Enter("MarkForDeletion " + roles_[file])) && System::MarkForDeletion(file);
     }
     BOOL Move(const wchar_t* from, const wchar_t* to, DWORD flags) override {
         std::string call = "Move " + Named(from) + " " + Named(to);
@@ -103,17 +126,27 @@ class Recorder : public System, public CallRecorder {
     }
 
     std::map<HANDLE, std::string> roles_;
+    std::uintmax_t at_ = 0;
     storage::win32::UsingCalls using_{*this};
 };
 
 // The new file is made exclusively, written and flushed, then put in place: renamed with
 // write-through where no file was, by ReplaceFileW over an old one.
 const Calls kNewFile = {
-    "Attributes Zumetra.ini", "Create temporary new",   "AttributesAndTimes Zumetra.ini",
-    "Seek temporary",         "Write temporary",        "Flush temporary",
-    "Close temporary",        "Attributes Zumetra.ini", "Move temporary Zumetra.ini write-through",
+    "Attributes Zumetra.ini",
+    "Create temporary new",
+    "AttributesAndTimes Zumetra.ini",
+    "Seek temporary",
+    "Write temporary",
+    "Flush temporary",
+    "Close temporary",
+    "Attributes Zumetra.ini",
+    "Attributes Zumetra.ini",
+    "Move temporary Zumetra.ini write-through",
 };
-// The old file's attributes and creation time are given to the new one first.
+// The old file's attributes and creation time are given to the new one first. The old file
+// leaves through a backup name made for it, which goes after, through a handle checked to be
+// a regular file of that very name.
 const Calls kOverAnOldFile = {
     "Attributes Zumetra.ini",
     "Create temporary new",
@@ -124,16 +157,30 @@ const Calls kOverAnOldFile = {
     "Flush temporary",
     "Close temporary",
     "Attributes Zumetra.ini",
-    "Replace Zumetra.ini temporary",
+    "Create temporary new",
+    "Close temporary",
+    "Attributes Zumetra.ini",
+    "Replace Zumetra.ini temporary backup temporary",
+    "Create directory",
+    "FinalPath directory",
+    "Close directory",
+    "Create temporary",
+    "AttributeTag temporary",
+    "FinalPath temporary",
+    "MarkForDeletion temporary",
+    "Close temporary",
 };
-// Where the directory refuses the new file: the padded text written in one call and
-// flushed, then cut and flushed again.
+// Where the directory refuses the new file: the file opened and locked; a copy of the new
+// lines written where it is read last and flushed, the lines written at the start and
+// flushed, then the file cut and flushed again.
 const Calls kInPlace = {
-    "Attributes Zumetra.ini", "Create temporary new", "Create Zumetra.ini", "Size Zumetra.ini",
-    "Seek Zumetra.ini",       "Write Zumetra.ini",    "Flush Zumetra.ini",  "Seek Zumetra.ini",
-    "SetEnd Zumetra.ini",     "Flush Zumetra.ini",    "Close Zumetra.ini",
+    "Attributes Zumetra.ini",  "Create temporary new", "Create Zumetra.ini", "Size Zumetra.ini",
+    "LockFarByte Zumetra.ini", "Seek Zumetra.ini",     "Write Zumetra.ini",  "Flush Zumetra.ini",
+    "Seek Zumetra.ini",        "Write Zumetra.ini",    "Flush Zumetra.ini",  "Seek Zumetra.ini",
+    "SetEnd Zumetra.ini",      "Flush Zumetra.ini",    "Close Zumetra.ini",
 };
 
+const std::string kReplace = "Replace Zumetra.ini temporary backup temporary";
 const std::string& kOld = kOldSettings;
 const std::string& kNew = kNewSettings;
 
@@ -165,13 +212,13 @@ TEST_F(Win32SaveTest, AReadOnlyFileFailsAtOnceWithItsReason) {
         }
         Recorder recorder;
         recorder.before = [](const std::string& call) {
-            if (call == "Replace Zumetra.ini temporary") {
+            if (call == kReplace) {
                 SetFileAttributesW(L"Zumetra.ini", FILE_ATTRIBUTE_READONLY);
             }
         };
-        recorder.Fail("Replace Zumetra.ini temporary", ERROR_ACCESS_DENIED);
+        recorder.Fail(kReplace, ERROR_ACCESS_DENIED);
         std::error_code error = storage::WriteSettingsFile(kNew);
-        EXPECT_EQ(error.value(), ERROR_FILE_READ_ONLY) << c.name;
+        EXPECT_EQ(error, storage::ReadOnlyFile()) << c.name;
         EXPECT_FALSE(error.message().empty()) << c.name;
         EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Pause"), 0) << c.name;
         EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kOld) << c.name;
@@ -186,7 +233,7 @@ TEST_F(Win32SaveTest, SharingAndLockViolationsAndAccessDeniedOnAWritableFileAreR
                         ERROR_UNABLE_TO_REMOVE_REPLACED}) {
         ScratchDirectory::Write("Zumetra.ini", kOld);
         Recorder recorder;
-        recorder.Fail("Replace Zumetra.ini temporary", refusal, 2);
+        recorder.Fail(kReplace, refusal, 2);
         EXPECT_FALSE(storage::WriteSettingsFile(kNew)) << refusal;
         EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "Pause"), 2) << refusal;
         EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew) << refusal;
@@ -198,15 +245,17 @@ TEST_F(Win32SaveTest, AReplaceThatLostTheOldFilePutsTheNewOneInPlaceNext) {
     ScratchDirectory::Write("Zumetra.ini", kOld);
     Recorder recorder;
     recorder.before = [](const std::string& call) {
-        if (call == "Replace Zumetra.ini temporary") {
+        if (call == kReplace) {
             DeleteFileW(L"Zumetra.ini");
         }
     };
-    recorder.Fail("Replace Zumetra.ini temporary", ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1);
+    recorder.Fail(kReplace, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1);
     EXPECT_FALSE(storage::WriteSettingsFile(kNew));
     EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew);
     EXPECT_EQ(ScratchDirectory::FilesIn("."), std::set<std::string>{"Zumetra.ini"});
-    EXPECT_EQ(recorder.calls.back(), "Move temporary Zumetra.ini write-through");
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(),
+                         "Move temporary Zumetra.ini write-through"),
+              1);
 }
 
 FILETIME CreationTime(const wchar_t* path) {
@@ -269,6 +318,22 @@ TEST_F(Win32SaveTest, TheNextSaveRemovesWhatKilledSavesLeftAndNothingElse) {
     left.insert({"Zumetra.ini", gone + "2.tmp", running});
     EXPECT_EQ(ScratchDirectory::FilesIn("."), left);
     CloseHandle(held);
+}
+
+// A link named like the leftover of a killed save, to a file outside the folder: the link may
+// go, but never what it leads to. Opened as itself, such a link is a reparse point. (A Unix link,
+// which Wine follows even then, is planted by the Wine end-to-end run.)
+TEST_F(Win32SaveTest, ALinkNamedLikeALeftoverTemporaryNeverTakesItsTargetAlong) {
+    fs::create_directory("outside");
+    ScratchDirectory::Write("outside/kept.ini", "kept");
+    const std::string planted = "Zumetra.ini.999999996.1.tmp";
+    if (!CreateSymbolicLinkW(fs::path(planted).c_str(), fs::absolute("outside/kept.ini").c_str(),
+                             SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)) {
+        GTEST_SKIP() << "this system makes no symbolic link: error " << GetLastError();
+    }
+    ASSERT_FALSE(storage::WriteSettingsFile(kNew));
+    EXPECT_EQ(ScratchDirectory::Read("outside/kept.ini"), "kept");
+    EXPECT_EQ(ScratchDirectory::Read("Zumetra.ini"), kNew);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "color.h"
 #include "menu_item.h"
+#include "ruler_state.h"
 
 namespace zumetra {
 
@@ -35,6 +36,23 @@ class RulerMenu {
 
   protected:
     ~RulerMenu() = default;
+};
+
+// What the ruler window needs of the program that owns it: the shared state, its menu (loaded
+// on first use) and the way to end.
+class RulerHost {
+  public:
+    virtual model::RulerState& State() = 0;
+    virtual RulerMenu& Menu() = 0;
+    // Whether someone may be there to answer a message box: not when the session ends, a
+    // signal arrives or the display is gone, and then no box may hold up a shutdown.
+    enum class Ending { Attended, Unattended };
+    // Saves the settings and ends: status 0 when they are saved, 1 when not. Why a save failed
+    // is told in a message box, or, for an unattended ending, on standard error.
+    virtual void SaveAndEnd(Ending ending) = 0;
+
+  protected:
+    ~RulerHost() = default;
 };
 
 }  // namespace zumetra

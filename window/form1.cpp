@@ -1,6 +1,5 @@
 #include "form1.h"
 
-#include "program.h"
 #include "settings_file.h"
 #include "settings_text.h"
 #include "user32.h"
@@ -10,7 +9,7 @@ namespace zumetra {
 using model::kFirstVerticalTick;
 using model::kLastTick;
 
-Form1::Form1(Program& program) : tk::Form(program.platform(), "Form1"), program_(program) {
+Form1::Form1(tk::Platform& platform, RulerHost& host) : tk::Form(platform, "Form1"), host_(host) {
     BorderStyle = tk::BorderStyle::None;
     ControlBox = false;
     MinButton = false;
@@ -28,7 +27,7 @@ Form1::Form1(Program& program) : tk::Form(program.platform(), "Form1"), program_
 }
 
 model::RulerState& Form1::State() {
-    return program_.module1().RulerState;
+    return host_.State();
 }
 
 void Form1::Form_Load() {
@@ -171,7 +170,7 @@ std::string_view TextOf(Orientation orientation) {
 }  // namespace
 
 void Form1::CheckSettingItems(const model::Settings& settings) {
-    RulerMenu& menu = program_.menu();
+    RulerMenu& menu = host_.Menu();
     menu.CheckOrientation(OrientationOf(settings.bdType));
     if (model::kBdSize.menuItems->Holds(settings.bdSize)) {
         menu.CheckThickness(settings.bdSize);
@@ -310,7 +309,7 @@ void Form1::SetLineColor(tk::Color color) {
 // A failed save is never passed off as success: the user is told why, and the program
 // ends with a failure status.
 void Form1::Exit() {
-    program_.SaveAndEnd(Program::Ending::Attended);
+    host_.SaveAndEnd(RulerHost::Ending::Attended);
 }
 
 void Form1::RaiseToTop() {
@@ -325,7 +324,7 @@ void Form1::Form_MouseDown(std::int16_t Button, std::int16_t, float X, float Y) 
         State().DragX = X;
         State().DragY = Y;
     } else if (Button == tk::vbRightButton) {
-        PopupMenu(program_.menu().Menu());
+        PopupMenu(host_.Menu().Menu());
     }
 }
 
@@ -347,7 +346,7 @@ void Form1::Form_MouseMove(std::int16_t Button, std::int16_t, float X, float Y) 
 void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
     if (KeyCode == tk::vbKeyApps || (KeyCode == tk::vbKeyF10 && Shift == tk::vbShiftMask)) {
         RaiseToTop();
-        PopupMenu(program_.menu().Menu(), OriginX + 150, OriginY + 75);
+        PopupMenu(host_.Menu().Menu(), OriginX + 150, OriginY + 75);
         return;
     }
     if (!Platform().Supports().placeForms) {
@@ -381,9 +380,9 @@ void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift) {
 void Form1::Form_QueryUnload(std::int16_t& Cancel, std::int16_t UnloadMode) {
     Cancel = 1;
     if (UnloadMode == tk::vbFormControlMenu) {
-        program_.menu().ChooseExit();
+        host_.Menu().ChooseExit();
     } else {
-        program_.SaveAndEnd(Program::Ending::Unattended);
+        host_.SaveAndEnd(RulerHost::Ending::Unattended);
     }
 }
 

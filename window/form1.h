@@ -13,8 +13,6 @@
 
 namespace zumetra {
 
-class Program;
-
 // The background of the ruler window and of its labels, keyed out by the window system.
 inline constexpr tk::Color KeyColor = tk::Rgb(125, 125, 125);
 inline constexpr tk::Color kOriginSquareColor = tk::Rgb(255, 128, 0);
@@ -24,7 +22,7 @@ inline constexpr tk::Color kOriginSquareColor = tk::Rgb(255, 128, 0);
 // window covers only what is drawn.
 class Form1 : public tk::Form, public RulerCommands {
   public:
-    explicit Form1(Program& program);
+    Form1(tk::Platform& platform, RulerHost& host);
 
     tk::Shape Shape1{*this, "Shape1"};
     tk::ControlArray<tk::Line> Line1{*this, "Line1", model::kTickCount};
@@ -86,7 +84,7 @@ class Form1 : public tk::Form, public RulerCommands {
     void PlaceOnOrigin();
     void FollowMonitorScale();
 
-    Program& program_;
+    RulerHost& host_;
     std::error_code unreadAtStart_;
 };
 

@@ -38,7 +38,7 @@ Program::Program(tk::Platform& platform) : platform_(platform) {}
 Program::~Program() = default;
 
 void Program::Start() {
-    form1_ = std::make_unique<Form1>(*this);
+    form1_ = std::make_unique<Form1>(platform_, *this);
     form1_->Realise();
     form1_->RaiseLoad();
     form1_->Show();
@@ -82,7 +82,7 @@ Form2& Program::form2() {
     return *form2_;
 }
 
-RulerMenu& Program::menu() {
+RulerMenu& Program::Menu() {
     return form2();
 }
 

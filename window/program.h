@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "platform.h"
+#include "ruler_commands.h"
 #include "ruler_state.h"
 
 namespace zumetra {
 
 class Form1;
 class Form2;
-class RulerMenu;
 
 // The program-wide module: the shared ruler state lives here for the whole run.
 struct Module1 {
@@ -19,7 +19,7 @@ struct Module1 {
 
 // The running program: the one instance of each window and of the module. Form1 is loaded
 // by Start; Form2 on its first use.
-class Program {
+class Program : public RulerHost {
   public:
     explicit Program(tk::Platform& platform);
     ~Program();
@@ -28,19 +28,15 @@ class Program {
     void Start();
     // Ends the program at once, with no close events.
     void End(int exitStatus);
-    // Whether someone may be there to answer a message box: not when the session ends, a
-    // signal arrives or the display is gone, and then no box may hold up a shutdown.
-    enum class Ending { Attended, Unattended };
-    // Saves the settings and ends: status 0 when they are saved, 1 when not. Why a save failed
-    // is told in a message box, or, for an unattended ending, on standard error.
-    void SaveAndEnd(Ending ending);
+    void SaveAndEnd(Ending ending) override;
+    model::RulerState& State() override { return module1_.RulerState; }
+    // Form2's context menu, as the ruler sees it.
+    RulerMenu& Menu() override;
 
     tk::Platform& platform() { return platform_; }
     Module1& module1() { return module1_; }
     Form1& form1() { return *form1_; }
     Form2& form2();
-    // Form2's context menu, as the ruler sees it.
-    RulerMenu& menu();
     bool IsForm2Loaded() const { return form2_ != nullptr; }
 
   private:

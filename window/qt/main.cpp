@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <cstdio>
 #include <optional>
 
 #include "command_line.h"
@@ -14,8 +13,7 @@
 
 int main(int argc, char** argv) {
     if (auto answer = zumetra::qt::AnswerTo(argc, argv)) {
-        std::fputs(answer->text.c_str(), answer->toStandardError ? stderr : stdout);
-        return answer->status;
+        return zumetra::qt::Tell(*answer);
     }
     zumetra::qt::PrepareQtEnvironment();
     zumetra::qt::FontReader fonts;

@@ -9,6 +9,7 @@
 #include "outside_endings.h"
 #include "program.h"
 #include "qt_platform.h"
+#include "session_bus.h"
 #include "x11/x11_display.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         return zumetra::qt::Tell(*answer);
     }
     zumetra::qt::PrepareQtEnvironment();
+    zumetra::qt::StayOffAnAbsentSessionBus();
     zumetra::qt::FontReader fonts;
     std::optional<zumetra::qt::QtStartWatch> watch(std::in_place);
     QApplication application(argc, argv);
@@ -29,10 +31,13 @@ int main(int argc, char** argv) {
     }
     zumetra::qt::QtPlatform platform(fontConfig, std::move(defaultFace));
     zumetra::Program program(platform);
-    program.Start();
+    program.Load();
+    // Caught from before the window maps: a signal while Qt is still busy with the first
+    // showing (its accessibility bridge can take seconds) waits for the event loop.
+    zumetra::qt::OutsideEndings endings(program.form1());
+    program.Show();
     platform.CaptionsDrawn();
     fonts.LabelsDrawn();
-    zumetra::qt::OutsideEndings endings(program.form1());
     int status = application.exec();
     fonts.Wait();
     return status;

@@ -13,7 +13,10 @@ screen=${3:-1920x1080}
 source "$(dirname "$0")/../tests/e2e/xvfb.sh"
 work=$(mktemp -d)
 xvfb_start -screen 0 "${screen}x24" -dpi 96 -noreset
-trap 'kill "$ruler" 2>/dev/null; xvfb_stop; rm -rf "$work"' EXIT
+ruler=
+# Under set -e a failing command would end the trap: a ruler already gone must not leave the
+# server running.
+trap 'kill "$ruler" 2>/dev/null || true; xvfb_stop || true; rm -rf "$work"' EXIT
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export XDG_RUNTIME_DIR=$work
 

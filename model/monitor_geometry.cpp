@@ -21,8 +21,12 @@ bool Holds(const Monitor& monitor, double left, double top, double width, double
 
 }  // namespace
 
+bool IsUsableDpi(double dpi) {
+    return dpi >= kLowestDpi && dpi <= kHighestDpi;
+}
+
 float TwipsPerPixelAt(int dpi) {
-    return kTwipsPerInch / static_cast<float>(dpi > 0 ? dpi : kDefaultDpi);
+    return kTwipsPerInch / static_cast<float>(IsUsableDpi(dpi) ? dpi : kDefaultDpi);
 }
 
 int DpiAt(float twipsPerPixel) {

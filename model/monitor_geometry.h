@@ -12,8 +12,16 @@ namespace zumetra::model {
 inline constexpr float kTwipsPerInch = 1440;
 // The DPI a monitor has when the window system cannot say.
 inline constexpr int kDefaultDpi = 96;
+// The logical DPIs a monitor can have: half to ten times the ordinary screen's, past the largest
+// scale Windows offers (480). Any other that a window system passes on (an Xft.dpi or QT_FONT_DPI
+// typed wrong, Wine's LogPixels) is a mistake: laid out at it, the ruler would cover the whole
+// screen or shrink to nothing, and its saved place would no longer be found on any monitor.
+inline constexpr int kLowestDpi = 48;
+inline constexpr int kHighestDpi = 960;
+bool IsUsableDpi(double dpi);
 
-// How many twips one pixel of a monitor with that logical DPI measures, and back.
+// How many twips one pixel of a monitor with that logical DPI measures, the default DPI's for
+// one that is not usable; and back.
 float TwipsPerPixelAt(int dpi);
 int DpiAt(float twipsPerPixel);
 

@@ -37,10 +37,13 @@ Program::Program(tk::Platform& platform) : platform_(platform) {}
 
 Program::~Program() = default;
 
-void Program::Start() {
+void Program::Load() {
     form1_ = std::make_unique<Form1>(platform_, *this);
     form1_->Realise();
     form1_->RaiseLoad();
+}
+
+void Program::Show() {
     form1_->Show();
 }
 

@@ -25,7 +25,14 @@ class Program : public RulerHost {
     ~Program();
 
     // Loads the ruler window, runs its start-up and shows it.
-    void Start();
+    void Start() {
+        Load();
+        Show();
+    }
+    // The two halves of Start, for a platform that must be ready for the ruler's endings
+    // before its window shows: the window loaded and started up but not shown, then shown.
+    void Load();
+    void Show();
     // Ends the program at once, with no close events.
     void End(int exitStatus);
     void SaveAndEnd(Ending ending) override;

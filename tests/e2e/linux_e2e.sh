@@ -354,6 +354,18 @@ check "a change of Xft.dpi shows at the next start" not same_area plain 0 0 $wid
 labels_shot qt-font-dpi-120 QT_FONT_DPI=120
 check "a change of QT_FONT_DPI shows at the next start" not same_area plain 0 0 $width $height
 check "QT_FONT_DPI=120 draws the ruler as Xft.dpi 120 does" same_area xft-dpi-120 0 0 $width $height
+# A DPI no screen has is unusable, said once: the ruler is laid out at 96 DPI, not over the whole
+# screen, and keeps its saved place.
+cp "$run5/Zumetra.ini" "$work/before-absurd-dpi.ini"
+labels_shot qt-font-dpi-absurd QT_FONT_DPI=100000
+check "QT_FONT_DPI=100000 is unusable: the ruler is drawn as at 96 DPI" \
+    same_area plain 0 0 $width $height
+check "...and one line says so" test "$(grep -c 'DPI of 100000 is unusable' "$work/zumetra.log")" -eq 1
+xrdb -merge <<<'Xft.dpi: 2000'
+labels_shot xft-dpi-absurd
+xprop -root -remove RESOURCE_MANAGER
+check "Xft.dpi 2000 is unusable too" same_area plain 0 0 $width $height
+check "...and the saved place stays where it was" cmp "$run5/Zumetra.ini" "$work/before-absurd-dpi.ini"
 
 # --- A Wayland session showing the program on a plain X server (nested, or across ssh): the
 # window manager gives the focus there, so a press takes no hold of the keyboard. ---

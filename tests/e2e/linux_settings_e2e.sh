@@ -45,6 +45,23 @@ for signal in TERM HUP INT; do
     check "SIG$signal saves the dragged place" cmp "$dir/Zumetra.ini" "$work/dragged.ini"
 done
 
+# A session bus that does not answer for 4 s holds Qt up: Qt 6.4's accessibility bridge waits on
+# it just after the window maps (later Qt already before the first window). A SIGTERM in that
+# time is still caught, and ends the program as exit does once Qt goes on.
+silent_bus=$(built_helper silent_bus)
+dir=$(settings_dir silent-bus)
+coproc bus { exec "${as_user[@]}" "$silent_bus" "$work/runtime/silent-bus"; }
+bus_pid=$bus_PID
+pids+=("$bus_pid")
+read -r -t 5 _ <&"${bus[0]}" || give_up "the silent bus did not listen within 5 s"
+(sleep 4 && kill "$bus_pid") &
+bus_end=$!
+start_ruler "$dir" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/silent-bus"
+kill -s TERM "$(ruler_process)"
+wait "$bus_end"
+check "a SIGTERM while Qt waits on a silent session bus ends with status 0" ended_with 0
+check "...and saves the settings first" test -s "$dir/Zumetra.ini"
+
 dir=$(settings_dir signal-unwritable)
 printf 'bdType=tate\r\n' >"$dir/Zumetra.ini"
 chmod 444 "$dir/Zumetra.ini"

@@ -20,12 +20,15 @@ session_begin() {
     chmod 755 "$work"
     pids=()
     trap session_end EXIT
-    # The ruler runs as a plain user, so that an unwritable directory is really unwritable.
+    # The ruler runs as a plain user, so that an unwritable directory is really unwritable: an
+    # id no account has, so that the run changes nothing of the machine's users.
     runner=()
     if [[ $(id -u) -eq 0 ]]; then
-        user=zumetra-e2e
-        id "$user" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
-        runner=(runuser -u "$user" --)
+        user=64999
+        while getent passwd "$user" >/dev/null || getent group "$user" >/dev/null; do
+            user=$((user - 1))
+        done
+        runner=(setpriv --reuid="$user" --regid="$user" --clear-groups)
     fi
     as_user_dir "$work/runtime"
     chmod 700 "$work/runtime"

@@ -263,12 +263,14 @@ check "the version box lies above the ruler" above_in_stack "$box" "$ruler"
 xdotool mousemove $((ox + 5)) $((oy + 3)) click 1
 sleep 0.7
 check "...and still does after a press on the ruler" above_in_stack "$box" "$ruler"
+check "...in Windows' own stacking order too" wine_run "$wine_probe" topmost 'Zumetra ver1.0'
 # Also once presses on its spacing bar have activated it: there and back again.
 xdotool mousemove $((ox + 17)) $((oy + 15)) click 1
 sleep 0.5
 xdotool mousemove $((ox + 3)) $((oy + 15)) click 1
 sleep 0.7
 check "...and after presses on the ruler's spacing bar" above_in_stack "$box" "$ruler"
+check "...in Windows' own stacking order too" wine_run "$wine_probe" topmost 'Zumetra ver1.0'
 # The version item again makes the open box the active window.
 open_menu
 xdotool key a
@@ -497,6 +499,10 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;shcore=n,b"
 (cd "$planted" && wine_run ./wine_probe.exe load shcore.dll >/dev/null 2>&1)
 check "a bare-name load from the program's folder takes the planted library" \
   test -e "$planted/planted-library-loaded"
+rm -f "$planted/planted-library-loaded"
+(cd "$planted" && wine_run ./wine_probe.exe restricted shcore.dll >/dev/null 2>&1)
+check "...but not once the program's own restriction of the search is made" \
+  test ! -e "$planted/planted-library-loaded"
 rm -f "$planted/planted-library-loaded"
 (cd "$planted" && wine_run ./zumetra.exe >/dev/null 2>&1; echo $? >"$planted/exit-status") &
 wait_pixel $((ox + 100 + 5)) $((oy + 100 + 3)) "$orange" >/dev/null

@@ -198,6 +198,19 @@ std::vector<Kind> KindsOf(const tk::PaintList& list, const tk::Control& control)
     return kinds;
 }
 
+// A layout asks for the DPI many times: an unusable one is said once, and said again only when
+// the window system reports another.
+TEST(UsableDpiTest, AnUnusableDpiIsReplacedAndSaidOncePerValue) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(tk::UsableDpi(144), 144);
+    EXPECT_EQ(tk::UsableDpi(10000), 96);
+    EXPECT_EQ(tk::UsableDpi(10000), 96);
+    EXPECT_EQ(tk::UsableDpi(12), 96);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zumetra: the screen's DPI of 10000 is unusable (48 to 960 are); 96 is used\n"
+              "zumetra: the screen's DPI of 12 is unusable (48 to 960 are); 96 is used\n");
+}
+
 TEST_F(ToolkitTest, AShapesBorderWiderThanHalfTheShapeFillsIt) {
     struct Case {
         float width, height;

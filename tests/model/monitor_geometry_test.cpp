@@ -32,6 +32,19 @@ TEST(MonitorGeometryTest, TwipsPerPixelFollowTheLogicalDpi) {
     }
 }
 
+TEST(MonitorGeometryTest, ADpiOutsideTheUsableRangeLaysOutAsTheOrdinaryScreen) {
+    for (int dpi : {48, 960}) {
+        EXPECT_TRUE(IsUsableDpi(dpi)) << dpi;
+        EXPECT_FLOAT_EQ(TwipsPerPixelAt(dpi), 1440.0f / static_cast<float>(dpi)) << dpi;
+    }
+    for (int dpi : {47, 961, 2000, 10000, 100000, 2147483647}) {
+        EXPECT_FALSE(IsUsableDpi(dpi)) << dpi;
+        EXPECT_FLOAT_EQ(TwipsPerPixelAt(dpi), 15) << dpi;
+    }
+    EXPECT_FALSE(IsUsableDpi(std::nan("")));
+    EXPECT_FALSE(IsUsableDpi(47.9));
+}
+
 TEST(MonitorGeometryTest, OriginShowsWherePlaceAndOriginRoundToWholePixels) {
     struct Case {
         float left, top;

@@ -2,6 +2,7 @@
 // which status, and that no argument starts the ruler.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
         {{"--"}, "zumetra: unknown argument \"--\"", true, 2},
         // A line break or escape in the argument cannot break the one line.
         {{"a\nb\x1b"}, "zumetra: unknown argument \"a\\x0Ab\\x1B\"", true, 2},
+        // Nor can a byte a terminal might take for the start of a sequence (C1 CSI, UTF-8).
+        {{"\x7f\x9b\xc3\xa9\xff"},
+         "zumetra: unknown argument \"\\x7F\\x9B\\xC3\\xA9\\xFF\"",
+         true,
+         2},
     };
     for (const Case& c : cases) {
         std::string shown = c.arguments.front();
@@ -55,6 +61,50 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
             EXPECT_EQ(answer->text.find('\n'), answer->text.size() - 1) << shown;
         }
     }
+}
+
+// What Tell wrote to its two streams and the status it gave.
+struct Told {
+    std::string output, errors;
+    int status;
+};
+
+std::string ReadBack(std::FILE* stream) {
+    std::rewind(stream);
+    std::string text;
+    for (int c; (c = std::fgetc(stream)) != EOF;) {
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
+Told TellInto(const CommandLineAnswer& answer, std::FILE* output) {
+    std::FILE* errors = std::tmpfile();
+    int status = Tell(answer, output, errors);
+    Told told{"", ReadBack(errors), status};
+    std::fclose(errors);
+    return told;
+}
+
+TEST(CommandLineTest, AnAnswerWrittenKeepsItsStatus) {
+    for (const char* argument : {"--version", "--bogus"}) {
+        auto answer = Answer({argument});
+        std::FILE* output = std::tmpfile();
+        Told told = TellInto(*answer, output);
+        std::string written = ReadBack(output);
+        std::fclose(output);
+        EXPECT_EQ(told.status, answer->status) << argument;
+        EXPECT_EQ(answer->toStandardError ? told.errors : written, answer->text) << argument;
+    }
+}
+
+TEST(CommandLineTest, AHelpThatCannotBeWrittenIsAFailureSaidOnOneLine) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    Told told = TellInto(*Answer({"--help"}), full);
+    std::fclose(full);
+    EXPECT_EQ(told.status, 1);
+    EXPECT_EQ(told.errors, "zumetra: cannot write to standard output: No space left on device\n");
 }
 
 }  // namespace

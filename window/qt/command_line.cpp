@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace zumetra::qt {
@@ -23,13 +25,14 @@ constexpr std::string_view kUsage =
     "On exit the ruler keeps its place and settings in Zumetra.ini in the current directory,\n"
     "the one it was started in, and reads them back at the next start.\n";
 
-// The argument as it can be shown on one line: control characters as \xNN.
+// The argument as it can be shown on one line in any terminal: control characters and every
+// byte above ASCII as \xNN, so that no terminal takes a stray byte for the start of a sequence.
 std::string Shown(std::string_view argument) {
     constexpr char kDigits[] = "0123456789ABCDEF";
     std::string shown;
     for (char c : argument) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+        if (byte < 0x20 || byte >= 0x7F) {
             shown += {'\\', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
         } else {
             shown += c;
@@ -59,6 +62,20 @@ std::optional<CommandLineAnswer> AnswerTo(int argc, const char* const* argv) {
         return CommandLineAnswer{std::string(kUsage), false, 0};
     }
     return CommandLineAnswer{"zumetra " ZUMETRA_VERSION "\n", false, 0};
+}
+
+int Tell(const CommandLineAnswer& answer, std::FILE* output, std::FILE* errors) {
+    std::FILE* stream = answer.toStandardError ? errors : output;
+    if (std::fputs(answer.text.c_str(), stream) >= 0 && std::fflush(stream) == 0) {
+        return answer.status;
+    }
+    // A help or version that did not arrive is no success; a wrong argument keeps its status.
+    if (stream == output) {
+        std::fprintf(errors, "zumetra: cannot write to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    return answer.status;
 }
 
 }  // namespace zumetra::qt

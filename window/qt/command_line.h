@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -16,5 +17,9 @@ struct CommandLineAnswer {
 // The answer to the arguments, decided before Qt or any file is touched; none when there is
 // no argument and the ruler should start.
 std::optional<CommandLineAnswer> AnswerTo(int argc, const char* const* argv);
+
+// Writes the answer where it goes and gives the exit status: 1, with one line on errors, when
+// the text could not be written to output (a closed or full standard output).
+int Tell(const CommandLineAnswer& answer, std::FILE* output = stdout, std::FILE* errors = stderr);
 
 }  // namespace zumetra::qt

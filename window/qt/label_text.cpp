@@ -8,13 +8,15 @@
 #include <QScreen>
 #include <cmath>
 
+#include "pixels.h"
 #include "qt_convert.h"
 
 namespace zumetra::qt {
 
 int LabelText::Dpi() {
     QScreen* screen = QGuiApplication::primaryScreen();
-    return screen == nullptr ? 96 : static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    return static_cast<int>(
+        std::lround(tk::UsableDpi(screen == nullptr ? 96 : screen->logicalDotsPerInchY())));
 }
 
 std::string LabelText::IdOf(const tk::Font& font) {

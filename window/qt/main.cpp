@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <cstdio>
 #include <optional>
 
 #include "command_line.h"
@@ -11,13 +10,14 @@
 #include "program.h"
 #include "qt_platform.h"
 #include "qt_start.h"
+#include "session_bus.h"
 
 int main(int argc, char** argv) {
     if (auto answer = zumetra::qt::AnswerTo(argc, argv)) {
-        std::fputs(answer->text.c_str(), answer->toStandardError ? stderr : stdout);
-        return answer->status;
+        return zumetra::qt::Tell(*answer);
     }
     zumetra::qt::PrepareQtEnvironment();
+    zumetra::qt::StayOffAnAbsentSessionBus();
     zumetra::qt::FontReader fonts;
     std::optional<zumetra::qt::QtStartWatch> watch(std::in_place);
     QApplication application(argc, argv);
@@ -31,10 +31,13 @@ int main(int argc, char** argv) {
     }
     zumetra::qt::QtPlatform platform(fontConfig, std::move(defaultFace));
     zumetra::Program program(platform);
-    program.Start();
+    program.Load();
+    // Caught from before the window maps: a signal while Qt is still busy with the first
+    // showing (its accessibility bridge can take seconds) waits for the event loop.
+    zumetra::qt::OutsideEndings endings(program.form1());
+    program.Show();
     platform.CaptionsDrawn();
     fonts.LabelsDrawn();
-    zumetra::qt::OutsideEndings endings(program.form1());
     int status = application.exec();
     fonts.Wait();
     return status;

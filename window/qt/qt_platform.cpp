@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "form_window.h"
+#include "pixels.h"
 #include "popup_menu.h"
 #include "qt_convert.h"
 #include "window_system.h"
@@ -33,7 +34,17 @@ QPalette::ColorRole RoleOf(int index) {
 }
 
 float TwipsPerPixelOf(const QScreen& screen) {
-    return static_cast<float>(1440.0 / screen.logicalDotsPerInch());
+    return static_cast<float>(1440.0 / tk::UsableDpi(screen.logicalDotsPerInch()));
+}
+
+// Qt sizes its own fonts, menus and dialogs by the screen's DPI too: at one that is unusable it
+// takes the default, as the ruler does.
+void KeepQtToAUsableDpi() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr &&
+        tk::UsableDpi(screen->logicalDotsPerInch()) != screen->logicalDotsPerInch()) {
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    }
 }
 
 }  // namespace
@@ -45,6 +56,7 @@ QtPlatform::QtPlatform(FcConfig* fontConfig, DirectFace::Found found)
       }),
       windowSystem_(LoadWindowSystem()),
       labels_(fontConfig, std::move(found)) {
+    KeepQtToAUsableDpi();
     // Fusion draws the tiny spacing bar with both arrows on every desktop.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ToQFont(tk::Font{}, true));

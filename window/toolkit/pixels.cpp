@@ -1,11 +1,27 @@
 #include "pixels.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "form.h"
 #include "monitor_geometry.h"
 
 namespace zumetra::tk {
+
+double UsableDpi(double reported) {
+    if (model::IsUsableDpi(reported)) {
+        return reported;
+    }
+    // Asked on every layout: one line for each value, not one for each question.
+    static double said = 0;
+    if (reported != said) {
+        said = reported;
+        std::fprintf(stderr,
+                     "zumetra: the screen's DPI of %g is unusable (%d to %d are); %d is used\n",
+                     reported, model::kLowestDpi, model::kHighestDpi, model::kDefaultDpi);
+    }
+    return model::kDefaultDpi;
+}
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
     if (a.IsEmpty()) {

@@ -34,6 +34,10 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b);
 // draws nothing.
 PixelRect CoveredBox(const PixelRect& drawn, const PixelRect& form);
 
+// The DPI to lay out with for one a window system reports: itself when it is usable, otherwise
+// the default, said on one line of standard error the first time that value is met.
+double UsableDpi(double reported);
+
 // Both platforms paint, mask and hit-test from these rectangles, so what is seen and what
 // is clickable agree to the pixel.
 class Pixels {

@@ -280,7 +280,8 @@ LRESULT FormWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // the scale of the monitor its origin is on, which its form decides, and keeps its
             // place. A framed window follows Windows.
             if (IsDialog()) {
-                TakeDpi(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+                TakeDpi(static_cast<int>(tk::UsableDpi(HIWORD(wParam))),
+                        reinterpret_cast<const RECT*>(lParam));
             } else {
                 platform_.MonitorsMayHaveChanged();
             }

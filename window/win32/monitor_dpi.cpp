@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "pixels.h"
 #include "system_library.h"
 
 namespace zumetra::win32 {
@@ -40,7 +41,7 @@ BOOL CALLBACK Collect(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 }
 
 int Valid(UINT dpi) {
-    return dpi > 0 ? static_cast<int>(dpi) : SystemDpi();
+    return dpi > 0 ? static_cast<int>(tk::UsableDpi(dpi)) : SystemDpi();
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ int SystemDpi() {
     HDC screen = GetDC(nullptr);
     int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : model::kDefaultDpi;
+    return dpi > 0 ? static_cast<int>(tk::UsableDpi(dpi)) : model::kDefaultDpi;
 }
 
 int MonitorDpi(HMONITOR monitor) {

@@ -18,7 +18,8 @@ std::string X11DisplayProblem() {
     std::string problem;
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') {
-        problem = "zumetra: no X display: DISPLAY is not set";
+        problem = std::string("zumetra: no X display: DISPLAY is ") +
+                  (name == nullptr ? "not set" : "empty");
     } else {
         xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
         if (xcb_connection_has_error(connection) != 0) {

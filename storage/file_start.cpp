@@ -25,7 +25,7 @@ File OpenRegular(const std::filesystem::path& path) {
     return File(std::fopen(path.string().c_str(), "rb"));
 #else
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
+    struct stat status = {};
     if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(fd);
         fd = -1;

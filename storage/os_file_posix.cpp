@@ -46,7 +46,7 @@ std::error_code WriteFile::CreateTemporary(const fs::path& path) {
         return LastError();
     }
     handle_ = fd;
-    struct stat status {};
+    struct stat status = {};
     if (Current().Flock(fd, LOCK_EX | LOCK_NB) != 0 || Current().Fstat(fd, &status) != 0 ||
         status.st_nlink == 0) {
         Close();
@@ -61,7 +61,7 @@ std::error_code WriteFile::OpenRegular(const fs::path& path, std::uintmax_t& len
         return LastError();
     }
     handle_ = fd;
-    struct stat status {};
+    struct stat status = {};
     std::error_code error = Current().Fstat(fd, &status) != 0 ? LastError() : KindOf(status);
     if (error) {
         Close();
@@ -72,7 +72,7 @@ std::error_code WriteFile::OpenRegular(const fs::path& path, std::uintmax_t& len
 }
 
 std::error_code WriteFile::KeepModeOf(const fs::path& other) {
-    struct stat status {};
+    struct stat status = {};
     if (Current().Lstat(other.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }
@@ -119,7 +119,7 @@ std::error_code WriteFile::Close() {
 }
 
 std::error_code Replaceable(const fs::path& path) {
-    struct stat status {};
+    struct stat status = {};
     if (Current().Lstat(path.c_str(), &status) != 0) {
         return errno == ENOENT ? std::error_code{} : LastError();
     }
@@ -168,8 +168,8 @@ void RemoveIfAbandoned(const fs::path& temporary, unsigned long) {
     if (fd < 0) {
         return;
     }
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened = {};
+    struct stat named = {};
     if (Current().Flock(fd, LOCK_EX | LOCK_NB) == 0 && Current().Fstat(fd, &opened) == 0 &&
         S_ISREG(opened.st_mode) && Current().Lstat(temporary.c_str(), &named) == 0 &&
         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {

@@ -47,11 +47,14 @@ std::optional<std::string> ReadFileStart(const std::filesystem::path& path, std:
     }
     std::string text;
     char buffer[4096];
-    std::size_t got;
-    while (text.size() < limit &&
-           (got = std::fread(buffer, 1, std::min(sizeof buffer, limit - text.size()), file.get())) >
-               0) {
+    // A short read is the end or an error: the stream is not read again after either.
+    while (text.size() < limit) {
+        std::size_t asked = std::min(sizeof buffer, limit - text.size());
+        std::size_t got = std::fread(buffer, 1, asked, file.get());
         text.append(buffer, got);
+        if (got < asked) {
+            break;
+        }
     }
     if (std::ferror(file.get())) {
         return std::nullopt;

@@ -32,8 +32,10 @@ std::error_code KindOf(const struct stat& status) {
 
 }  // namespace
 
+// A file still open here belongs to a save that has failed already: closing it can tell no
+// more, nor can the other closes on the way out of a failure below.
 WriteFile::~WriteFile() {
-    Close();
+    static_cast<void>(Close());
 }
 
 // The temporary file is locked while it is open: another save takes an unlocked one for the
@@ -49,7 +51,7 @@ std::error_code WriteFile::CreateTemporary(const fs::path& path) {
     struct stat status = {};
     if (Current().Flock(fd, LOCK_EX | LOCK_NB) != 0 || Current().Fstat(fd, &status) != 0 ||
         status.st_nlink == 0) {
-        Close();
+        static_cast<void>(Close());
         return std::make_error_code(std::errc::file_exists);
     }
     return {};
@@ -64,7 +66,7 @@ std::error_code WriteFile::OpenRegular(const fs::path& path, std::uintmax_t& len
     struct stat status = {};
     std::error_code error = Current().Fstat(fd, &status) != 0 ? LastError() : KindOf(status);
     if (error) {
-        Close();
+        static_cast<void>(Close());
         return error;
     }
     length = static_cast<std::uintmax_t>(status.st_size);
@@ -148,7 +150,7 @@ void Discard(WriteFile& file, const fs::path& temporary) {
     if (file.handle_ >= 0) {
         Current().Unlink(temporary.c_str());
     }
-    file.Close();
+    static_cast<void>(file.Close());
 }
 
 unsigned long ProcessId() {

@@ -66,9 +66,10 @@ void Form1::Form_Load() {
     CheckSettingItems(settings);
 
     // The bar's left arrow widens the spacing.
-    model::ValueRange spacings = *model::kBdWidth.range;
-    HScroll1.Min = static_cast<std::int16_t>(spacings.high);
-    HScroll1.Max = static_cast<std::int16_t>(spacings.low);
+    if (const auto& spacings = model::kBdWidth.range) {
+        HScroll1.Min = static_cast<std::int16_t>(spacings->high);
+        HScroll1.Max = static_cast<std::int16_t>(spacings->low);
+    }
     HScroll1.Value = settings.bdWidth;
     HScroll1.Move(OriginX, OriginY + 150, 300, 150);
 
@@ -167,7 +168,8 @@ std::string_view TextOf(Orientation orientation) {
 void Form1::CheckSettingItems(const model::Settings& settings) {
     RulerMenu& menu = program_.menu();
     menu.CheckOrientation(OrientationOf(settings.bdType));
-    if (model::kBdSize.menuItems->Holds(settings.bdSize)) {
+    const auto& items = model::kBdSize.menuItems;
+    if (items && items->Holds(settings.bdSize)) {
         menu.CheckThickness(settings.bdSize);
     }
 }

@@ -77,7 +77,8 @@ foreach(language "" ja)
   set(page ${manuals}/${language}/zumetra.1)
   configure_file(man/${language}/zumetra.1.in ${page} @ONLY)
   gzip_file(${page} ${page}.gz)
-  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  cmake_path(APPEND CMAKE_INSTALL_MANDIR ${language} man1 OUTPUT_VARIABLE section)
+  install(FILES ${page}.gz DESTINATION ${section})
 endforeach()
 
 # The licence as Debian's machine-readable copyright file, and the changelog of a package that

@@ -33,6 +33,8 @@ if(ZUMETRA_SCREENSHOT_URL)
   </screenshots>]])
   string(CONFIGURE "${ZUMETRA_METAINFO_SCREENSHOTS}" ZUMETRA_METAINFO_SCREENSHOTS @ONLY)
 endif()
+# The developers go by the domain of the AppStream id, whose last part names the program.
+string(REGEX REPLACE "\\.[^.]*$" "" ZUMETRA_DEVELOPER_ID "${ZUMETRA_APPSTREAM_ID}")
 set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${ZUMETRA_APPSTREAM_ID}.metainfo.xml)
 configure_file(zumetra.metainfo.xml.in ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

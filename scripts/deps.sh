@@ -3,7 +3,7 @@
 # otherwise through sudo when it may be used (without a password, or asking on a terminal).
 # Without either it prints the one command root must run and exits 1.
 # Usage: scripts/deps.sh GROUP...   (groups: build, qt, e2e, bench, windows, fuzz, package, tidy,
-#                                    desktops, wayland)
+#                                    desktops, wayland, other-release)
 set -euo pipefail
 
 declare -A groups=(
@@ -17,6 +17,7 @@ declare -A groups=(
   [wayland]="sway grim xwayland foot kwin-wayland dbus-daemon x11-xserver-utils libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev plasma-wayland-protocols pkgconf gnome-shell libglib2.0-bin"
   [package]="dpkg-dev file binutils binutils-mingw-w64-x86-64 desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils lintian man-db"
   [tidy]="clang-tidy"
+  [other-release]="debootstrap"
 )
 # Installed without what they recommend: gnome-shell would bring a whole desktop (about 940
 # packages on a bare system, against 370).

@@ -32,10 +32,11 @@ struct ValueRange {
 // One key of the settings file with everything the program does with it. The reader finds it
 // by name, the start-up keeps its text or applies it, the writer writes its text form.
 struct SettingKey {
+    using Field = RulerValue RulerState::*;
     std::string_view name;
     // Where the start-up keeps the text read until it is used; null for the window position,
     // which goes to the window straight away.
-    RulerValue RulerState::*stored;
+    Field stored;
     // The numbers the key takes; none for the window position and the orientation.
     std::optional<ValueRange> range;
     // The values the context menu has an item for, which it marks; none when it has no

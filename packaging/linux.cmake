@@ -45,6 +45,8 @@ foreach(release IN LISTS ZUMETRA_RELEASES)
     "\n      <description>\n        <ul>\n${notes}        </ul>\n      </description>"
     "\n    </release>")
 endforeach()
+# The developers go by the domain of the AppStream id, whose last part names the program.
+string(REGEX REPLACE "\\.[^.]*$" "" ZUMETRA_DEVELOPER_ID "${ZUMETRA_APPSTREAM_ID}")
 set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${ZUMETRA_APPSTREAM_ID}.metainfo.xml)
 configure_file(zumetra.metainfo.xml.in ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -98,7 +100,8 @@ foreach(language "" ja)
   set(page ${manuals}/${language}/zumetra.1)
   configure_file(man/${language}/zumetra.1.in ${page} @ONLY)
   gzip_file(${page} ${page}.gz)
-  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  cmake_path(APPEND CMAKE_INSTALL_MANDIR ${language} man1 OUTPUT_VARIABLE section)
+  install(FILES ${page}.gz DESTINATION ${section})
 endforeach()
 
 # The licence as Debian's machine-readable copyright file, and the changelog of a package that

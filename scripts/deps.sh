@@ -12,11 +12,12 @@ declare -A groups=(
   [e2e]="xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox strace g++ pkgconf libsm-dev libice-dev"
   [bench]="pkgconf libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev hyperfine time"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
-  [fuzz]="clang libclang-rt-14-dev"
+  [fuzz]="clang libclang-rt-@clang@-dev"
   [desktops]="xfwm4 kwin-x11 mutter picom tint2 dbus-daemon x11-xserver-utils"
   [wayland]="sway grim xwayland foot kwin-wayland dbus-daemon x11-xserver-utils libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev plasma-wayland-protocols pkgconf gnome-shell libglib2.0-bin"
   [package]="dpkg-dev file binutils binutils-mingw-w64-x86-64 desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils lintian man-db"
   [tidy]="clang-tidy"
+  [other-release]="debootstrap"
 )
 # Installed without what they recommend: gnome-shell would bring a whole desktop (about 940
 # packages on a bare system, against 370).
@@ -34,6 +35,7 @@ group_uses=(
   "tidy:clang-tidy"
   "desktops:the window managers and compositors of the desktops suite"
   "wayland:sway, KWin and GNOME Shell for the Wayland suite"
+  "other-release:debootstrap, for the root of the other Debian release"
 )
 usage() {
   echo "Usage: scripts/deps.sh GROUP..."
@@ -50,6 +52,13 @@ if (($# == 0)) || [[ $1 == --help || $1 == -h ]]; then
   usage
   exit 0
 fi
+# clang's run-time (the fuzzer's) is named by clang's major version, which differs between
+# releases: that of the clang the clang package brings here, installed or to install. With no
+# package list yet and no clang it cannot be known, and need not be: apt brings it with clang,
+# which recommends it.
+clang_version() {
+  apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1
+}
 
 wanted=()
 wanted_lean=()
@@ -57,6 +66,11 @@ declare -A seen=()
 for group in "$@"; do
   [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group \"$group\"" >&2; usage >&2; exit 2; }
   for package in ${groups[$group]}; do
+    if [[ $package == *@clang@* ]]; then
+      clang=${clang-$(clang_version)}
+      [[ -n $clang ]] || continue
+      package=${package//@clang@/$clang}
+    fi
     [[ -z "${seen[$package]+x}" ]] || continue
     seen[$package]=1
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" && continue

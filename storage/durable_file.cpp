@@ -112,7 +112,10 @@ std::error_code CreateTemporaryBeside(const fs::path& target, os::WriteFile& fil
 std::error_code WriteDurably(const fs::path& path, std::string_view bytes, std::size_t readLimit) {
     std::error_code error;
     fs::path target = FinalTarget(path, error);
-    if (error || (error = os::Replaceable(target))) {
+    if (!error) {
+        error = os::Replaceable(target);
+    }
+    if (error) {
         return error;
     }
     RemoveAbandonedTemporaries(target);

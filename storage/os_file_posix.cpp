@@ -39,7 +39,7 @@ bool SameFile(const struct stat& one, const struct stat& other) {
 // device is ever opened (that alone can release a writer waiting on a FIFO, or move a tape),
 // and on the descriptor after, so that one swapped in meanwhile is let go unused.
 int OpenChecked(const char* path, int access, struct stat& opened, std::error_code& error) {
-    struct stat named {};
+    struct stat named = {};
     if (Current().Lstat(path, &named) != 0) {
         error = LastError();
         return -1;
@@ -62,8 +62,10 @@ int OpenChecked(const char* path, int access, struct stat& opened, std::error_co
 
 }  // namespace
 
+// A file still open here belongs to a save that has failed already: closing it can tell no
+// more, nor can the other closes on the way out of a failure below.
 WriteFile::~WriteFile() {
-    Close();
+    static_cast<void>(Close());
 }
 
 // The temporary file is locked while it is open: another save takes an unlocked one for the
@@ -76,10 +78,10 @@ std::error_code WriteFile::CreateTemporary(const fs::path& path) {
         return LastError();
     }
     handle_ = fd;
-    struct stat status {};
+    struct stat status = {};
     if (Current().Flock(fd, LOCK_EX | LOCK_NB) != 0 || Current().Fstat(fd, &status) != 0 ||
         status.st_nlink == 0) {
-        Close();
+        static_cast<void>(Close());
         return std::make_error_code(std::errc::file_exists);
     }
     return {};
@@ -87,7 +89,7 @@ std::error_code WriteFile::CreateTemporary(const fs::path& path) {
 
 std::error_code WriteFile::OpenRegular(const fs::path& path, std::uintmax_t& length) {
     std::error_code error;
-    struct stat status {};
+    struct stat status = {};
     int fd = OpenChecked(path.c_str(), O_WRONLY, status, error);
     if (fd < 0) {
         return error;
@@ -111,7 +113,7 @@ std::error_code WriteFile::LockAgainstOtherSaves() {
 // theirs: otherwise the new file keeps its own owner, as any file the user makes does. The
 // set-user-ID, set-group-ID and sticky bits are never carried over to it.
 std::error_code WriteFile::KeepOwnerAndModeOf(const fs::path& other) {
-    struct stat status {};
+    struct stat status = {};
     if (Current().Lstat(other.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return {};
     }
@@ -162,7 +164,7 @@ std::error_code WriteFile::Close() {
 // its place: it is someone else's, or it was made read-only, which holds for root too, as the
 // read-only attribute does on Windows.
 std::error_code Replaceable(const fs::path& path) {
-    struct stat status {};
+    struct stat status = {};
     if (Current().Lstat(path.c_str(), &status) != 0) {
         return errno == ENOENT ? std::error_code{} : LastError();
     }
@@ -197,7 +199,7 @@ void Discard(WriteFile& file, const fs::path& temporary) {
     if (file.handle_ >= 0) {
         Current().Unlink(temporary.c_str());
     }
-    file.Close();
+    static_cast<void>(file.Close());
 }
 
 unsigned long ProcessId() {
@@ -209,7 +211,7 @@ unsigned long ProcessId() {
 // that was checked and locked; removing a name never follows a link.
 void RemoveIfAbandoned(const fs::path& temporary, unsigned long) {
     std::error_code error;
-    struct stat opened {};
+    struct stat opened = {};
     int fd = -1;
     for (int access : {O_RDONLY, O_WRONLY}) {
         fd = OpenChecked(temporary.c_str(), access, opened, error);
@@ -220,7 +222,7 @@ void RemoveIfAbandoned(const fs::path& temporary, unsigned long) {
     if (fd < 0) {
         return;
     }
-    struct stat named {};
+    struct stat named = {};
     if (Current().Flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         Current().Lstat(temporary.c_str(), &named) == 0 && SameFile(named, opened)) {
         Current().Unlink(temporary.c_str());
@@ -230,7 +232,7 @@ void RemoveIfAbandoned(const fs::path& temporary, unsigned long) {
 
 std::error_code ReadStart(const fs::path& path, std::size_t limit, std::string& text) {
     std::error_code error;
-    struct stat opened {};
+    struct stat opened = {};
     int fd = OpenChecked(path.c_str(), O_RDONLY, opened, error);
     if (fd < 0) {
         return error;

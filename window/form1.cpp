@@ -65,9 +65,10 @@ void Form1::Form_Load() {
     CheckSettingItems(settings);
 
     // The bar's left arrow widens the spacing.
-    model::ValueRange spacings = *model::kBdWidth.range;
-    HScroll1.Min = static_cast<std::int16_t>(spacings.high);
-    HScroll1.Max = static_cast<std::int16_t>(spacings.low);
+    if (const auto& spacings = model::kBdWidth.range) {
+        HScroll1.Min = static_cast<std::int16_t>(spacings->high);
+        HScroll1.Max = static_cast<std::int16_t>(spacings->low);
+    }
     HScroll1.Value = settings.bdWidth;
     PlaceScrollBar();
 
@@ -172,7 +173,8 @@ std::string_view TextOf(Orientation orientation) {
 void Form1::CheckSettingItems(const model::Settings& settings) {
     RulerMenu& menu = host_.Menu();
     menu.CheckOrientation(OrientationOf(settings.bdType));
-    if (model::kBdSize.menuItems->Holds(settings.bdSize)) {
+    const auto& items = model::kBdSize.menuItems;
+    if (items && items->Holds(settings.bdSize)) {
         menu.CheckThickness(settings.bdSize);
     }
 }

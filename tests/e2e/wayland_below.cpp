@@ -146,9 +146,18 @@ void Button(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t stat
 
 void Axis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
 
-// The pointer of version 1 sends none of the later events.
-const wl_pointer_listener kPointerListener = {Enter,   Leave,   Motion,  Button,  Axis,
-                                              nullptr, nullptr, nullptr, nullptr, nullptr};
+// The pointer of version 1 sends none of the later events, whose members differ between
+// releases of libwayland: they stay null, named or not.
+wl_pointer_listener PointerListener() {
+    wl_pointer_listener listener{};
+    listener.enter = Enter;
+    listener.leave = Leave;
+    listener.motion = Motion;
+    listener.button = Button;
+    listener.axis = Axis;
+    return listener;
+}
+const wl_pointer_listener kPointerListener = PointerListener();
 
 // The keys are logged by their code alone: no keymap is needed for that.
 void Keymap(void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) {

@@ -50,7 +50,7 @@ TEST_F(DurableFileTest, ADirectoryOfThatNameIsNotReplacedAndNothingIsLeft) {
 
 #ifndef _WIN32
 struct stat StatusOf(const char* path) {
-    struct stat status {};
+    struct stat status = {};
     ::stat(path, &status);
     return status;
 }

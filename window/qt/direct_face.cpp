@@ -359,7 +359,7 @@ std::optional<std::vector<FT_UInt>> DirectFace::Face::GlyphsOf(const std::string
         }
         glyphs.push_back(glyph);
     }
-    if (substituted->Any(glyphs)) {
+    if (!substituted || substituted->Any(glyphs)) {
         return std::nullopt;
     }
     return glyphs;

@@ -178,8 +178,8 @@ void FormWindow::FollowModel() {
         return;
     }
     movePending_ = true;
-    QMetaObject::invokeMethod(
-        this, [this] { FinishMove(); }, Qt::QueuedConnection);
+    auto finish = [this] { FinishMove(); };
+    QMetaObject::invokeMethod(this, finish, Qt::QueuedConnection);
 }
 
 void FormWindow::FinishMove() {

@@ -47,12 +47,12 @@ OutsideEndings::OutsideEndings(tk::Form& form) : form_(form) {
             }
             form.RaiseQueryUnload(tk::vbAppTaskManager);
         });
-        struct sigaction action {};
+        struct sigaction action = {};
         action.sa_handler = WriteSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
         for (int number : kEndingSignals) {
-            struct sigaction before {};
+            struct sigaction before = {};
             if (sigaction(number, nullptr, &before) == 0 && before.sa_handler != SIG_IGN &&
                 sigaction(number, &action, nullptr) == 0) {
                 caught_.push_back(number);

@@ -127,6 +127,7 @@ void QtPlatform::ScheduleMonitorsChanged() {
             monitorsChangePending_ = false;
             labels_.ScreensChanged();
             std::vector<FormWindow*> windows;
+            windows.reserve(windows_.size());
             for (auto& [form, window] : windows_) {
                 windows.push_back(window);
             }

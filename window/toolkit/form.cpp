@@ -108,7 +108,9 @@ void Form::PopupMenu(MenuItem& menu, float x, float y) {
 
 namespace {
 
-CommandButton* ButtonWhere(const std::vector<Control*>& controls, bool CommandButton::*flag) {
+using ButtonFlag = bool CommandButton::*;
+
+CommandButton* ButtonWhere(const std::vector<Control*>& controls, ButtonFlag flag) {
     for (Control* control : controls) {
         auto* button = dynamic_cast<CommandButton*>(control);
         if (button != nullptr && button->*flag && button->Visible) {

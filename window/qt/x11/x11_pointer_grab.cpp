@@ -5,7 +5,6 @@
 #include <QMetaObject>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include "x11_decisions.h"
 #include "x11_xcb.h"
@@ -149,8 +148,8 @@ bool X11PointerGrab::Take(xcb_window_t window) {
     quiet_(true);
     xcb_flush(qt);
     // Motion may have come in with the reply, where the socket no longer tells of it.
-    QMetaObject::invokeMethod(
-        notifier_.get(), [this] { Read(); }, Qt::QueuedConnection);
+    auto read = [this] { Read(); };
+    QMetaObject::invokeMethod(notifier_.get(), read, Qt::QueuedConnection);
     return true;
 }
 
@@ -166,18 +165,20 @@ void X11PointerGrab::Move(QPoint place) {
 void X11PointerGrab::Read() {
     xcb_generic_event_t* event = xcb_poll_for_event(own_);
     while (event != nullptr) {
-        std::optional<xcb_motion_notify_event_t> latest;
+        xcb_motion_notify_event_t latest{};
+        bool moved = false;
         auto follow = [&] {
-            if (latest && Held()) {
-                motion_(QPoint(latest->root_x, latest->root_y), ButtonsOfState(latest->state),
-                        ModifiersOfState(latest->state));
+            if (moved && Held()) {
+                motion_(QPoint(latest.root_x, latest.root_y), ButtonsOfState(latest.state),
+                        ModifiersOfState(latest.state));
             }
-            latest.reset();
+            moved = false;
         };
         for (; event != nullptr; event = xcb_poll_for_queued_event(own_)) {
             switch (event->response_type & 0x7f) {
                 case XCB_MOTION_NOTIFY:
                     latest = *reinterpret_cast<xcb_motion_notify_event_t*>(event);
+                    moved = true;
                     break;
                 case XCB_BUTTON_PRESS:
                 case XCB_BUTTON_RELEASE:

@@ -57,8 +57,8 @@ X11StaysAbove::X11StaysAbove(QWidget& window, std::function<void(const QRegion&)
     // does not wait for them, and the raise at the show stacks the window until then.
     asked_ = xcb_get_window_attributes(connection_, root_);
     xcb_flush(connection_);
-    QMetaObject::invokeMethod(
-        &window_, [this] { Watch(); }, Qt::QueuedConnection);
+    auto watch = [this] { Watch(); };
+    QMetaObject::invokeMethod(&window_, watch, Qt::QueuedConnection);
 }
 
 X11StaysAbove::~X11StaysAbove() {

@@ -75,8 +75,11 @@ std::error_code RewriteInPlace(os::WriteFile& file, std::uintmax_t oldLength,
     std::string copy(1, '\n');  // a line of its own, whatever came before
     copy.append(bytes);
     std::optional<std::uintmax_t> at = PlaceOfCopy(oldLength, bytes.size(), copy.size(), readLimit);
-    std::error_code error =
-        at ? file.LockAgainstOtherSaves() : std::make_error_code(std::errc::file_too_large);
+    if (!at) {
+        static_cast<void>(file.Close());
+        return std::make_error_code(std::errc::file_too_large);
+    }
+    std::error_code error = file.LockAgainstOtherSaves();
     error = error ? error : file.WriteAt(*at, copy);
     error = error ? error : file.Flush();
     error = error ? error : file.WriteAt(0, bytes);

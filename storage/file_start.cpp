@@ -10,7 +10,10 @@ std::optional<std::string> ReadFileStart(const std::filesystem::path& path, std:
     error.clear();
     std::filesystem::path target = FinalTarget(path, error);
     std::string text;
-    if (error || (error = os::ReadStart(target, limit, text))) {
+    if (!error) {
+        error = os::ReadStart(target, limit, text);
+    }
+    if (error) {
         return std::nullopt;
     }
     return text;

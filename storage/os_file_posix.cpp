@@ -44,7 +44,8 @@ int OpenChecked(const char* path, int access, struct stat& opened, std::error_co
         error = LastError();
         return -1;
     }
-    if ((error = KindOf(named))) {
+    error = KindOf(named);
+    if (error) {
         return -1;
     }
     int fd = Current().Open(path, access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);

@@ -11,7 +11,7 @@ namespace {
 // The bus libdbus takes, with no address given, before it would launch one.
 bool RuntimeDirectoryHasABus() {
     QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat status {};
+    struct stat status = {};
     return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &status) == 0 &&
            S_ISSOCK(status.st_mode);
 }

@@ -66,7 +66,7 @@ void Form1::Form_Load() {
     CheckSettingItems(settings);
 
     // The bar's left arrow widens the spacing.
-    model::ValueRange spacings = *model::kBdWidth.range;
+    model::ValueRange spacings = model::kSpacings;
     HScroll1.Min = static_cast<std::int16_t>(spacings.high);
     HScroll1.Max = static_cast<std::int16_t>(spacings.low);
     HScroll1.Value = settings.bdWidth;
@@ -167,7 +167,7 @@ std::string_view TextOf(Orientation orientation) {
 void Form1::CheckSettingItems(const model::Settings& settings) {
     RulerMenu& menu = program_.menu();
     menu.CheckOrientation(OrientationOf(settings.bdType));
-    if (model::kBdSize.menuItems->Holds(settings.bdSize)) {
+    if (model::kThicknessItems.Holds(settings.bdSize)) {
         menu.CheckThickness(settings.bdSize);
     }
 }
@@ -190,7 +190,7 @@ bool Form1::FileRead() {
         if (line.key->stored != nullptr) {
             State().*line.key->stored = line.value;
         } else {
-            line.key->take(line.value, place);
+            line.key->Take(line.value, place);
         }
     }
     Move(place.WindowX, place.WindowY);

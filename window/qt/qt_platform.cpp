@@ -124,8 +124,40 @@ void QtPlatform::ScheduleMonitorsChanged() {
                 }
                 window->Form().RaiseMonitorsChanged();
             }
+            // After the forms have drawn their captions at the new DPI.
+            QMetaObject::invokeMethod(
+                this, [this] { CheckLabels(); }, Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+void QtPlatform::CaptionsDrawn() {
+    labels_.CloseFaces();
+    CheckLabels();
+}
+
+void QtPlatform::CheckLabels() {
+    LabelText::Drawn drawn = labels_.DrawnDirectly();
+    if (drawn.sizes.empty() && drawn.glyphs.empty()) {
+        return;
+    }
+    labelCheck_ = std::jthread([this, drawn = std::move(drawn)] {
+        if (LabelText::SameAsQt(drawn)) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                labels_.DrawAsQt();
+                for (auto& [form, window] : windows_) {
+                    if (!window->Form().WindowKind().framed) {
+                        window->FollowModel();
+                    }
+                    window->ScheduleSync();
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 tk::Color QtPlatform::SystemColorValue(int index) {

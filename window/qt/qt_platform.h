@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "label_text.h"
@@ -48,8 +49,8 @@ class QtPlatform : public QObject, public tk::Platform {
 
     FormWindow* WindowOf(const tk::Form& form) const;
     // Once the forms are shown: the fonts their captions were drawn from are closed, and that
-    // configuration is no longer used.
-    void CaptionsDrawn() { labels_.CloseFaces(); }
+    // configuration is no longer used. What the direct faces drew is then checked.
+    void CaptionsDrawn();
 
   private:
     // Follows Qt's news of screens: each screen's changes, and the screens that come and go.
@@ -58,6 +59,9 @@ class QtPlatform : public QObject, public tk::Platform {
     // Once per burst of news: every window back on its place from the primary monitor's
     // corner, then every form told.
     void ScheduleMonitorsChanged();
+    // The captions the direct faces drew, compared with Qt's drawing beside the main thread, as
+    // that loads Qt's font database; where any differs, every form is drawn again by Qt.
+    void CheckLabels();
     // A dialog of ours stays above the form kept on top, as on Windows, where it is owned by it.
     void KeepAboveKeptOnTop(QWidget& dialog) const;
 
@@ -67,6 +71,8 @@ class QtPlatform : public QObject, public tk::Platform {
     // Read once per change of the screens: a drag asks for them at every motion.
     std::optional<model::Monitors> monitors_;
     const tk::Form* keptOnTop_ = nullptr;
+    // Last, so that it ends before what it calls back goes.
+    std::jthread labelCheck_;
 };
 
 }  // namespace zumetra::qt

@@ -47,8 +47,8 @@ class LabelText {
         std::vector<std::pair<tk::PaintItem, QRegion>> glyphs;
     };
     Drawn DrawnDirectly() const { return direct_; }
-    // Qt measures and draws all of it alike, pixel for pixel; on any thread, as it loads Qt's
-    // font database.
+    // Qt measures and draws all of it alike, pixel for pixel. Loads Qt's font database; on the
+    // main thread, as Qt may draw text otherwise on another.
     static bool SameAsQt(const Drawn& drawn);
     // From now on Qt measures and draws every caption.
     void DrawAsQt();

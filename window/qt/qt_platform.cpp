@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -137,26 +138,19 @@ void QtPlatform::CaptionsDrawn() {
 }
 
 void QtPlatform::CheckLabels() {
-    LabelText::Drawn drawn = labels_.DrawnDirectly();
-    if (drawn.sizes.empty() && drawn.glyphs.empty()) {
-        return;
-    }
-    labelCheck_ = std::jthread([this, drawn = std::move(drawn)] {
-        if (LabelText::SameAsQt(drawn)) {
+    // Once the event loop runs, so that the windows' first paint does not wait for Qt's font
+    // database.
+    QTimer::singleShot(0, this, [this] {
+        if (LabelText::SameAsQt(labels_.DrawnDirectly())) {
             return;
         }
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                labels_.DrawAsQt();
-                for (auto& [form, window] : windows_) {
-                    if (!window->Form().WindowKind().framed) {
-                        window->FollowModel();
-                    }
-                    window->ScheduleSync();
-                }
-            },
-            Qt::QueuedConnection);
+        labels_.DrawAsQt();
+        for (auto& [form, window] : windows_) {
+            if (!window->Form().WindowKind().framed) {
+                window->FollowModel();
+            }
+            window->ScheduleSync();
+        }
     });
 }
 

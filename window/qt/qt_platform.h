@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 
 #include "label_text.h"
@@ -59,8 +58,8 @@ class QtPlatform : public QObject, public tk::Platform {
     // Once per burst of news: every window back on its place from the primary monitor's
     // corner, then every form told.
     void ScheduleMonitorsChanged();
-    // The captions the direct faces drew, compared with Qt's drawing beside the main thread, as
-    // that loads Qt's font database; where any differs, every form is drawn again by Qt.
+    // The captions the direct faces drew, compared with Qt's drawing of them; where any
+    // differs, every form is drawn again by Qt.
     void CheckLabels();
     // A dialog of ours stays above the form kept on top, as on Windows, where it is owned by it.
     void KeepAboveKeptOnTop(QWidget& dialog) const;
@@ -71,8 +70,6 @@ class QtPlatform : public QObject, public tk::Platform {
     // Read once per change of the screens: a drag asks for them at every motion.
     std::optional<model::Monitors> monitors_;
     const tk::Form* keptOnTop_ = nullptr;
-    // Last, so that it ends before what it calls back goes.
-    std::jthread labelCheck_;
 };
 
 }  // namespace zumetra::qt

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
@@ -125,9 +126,7 @@ void QtPlatform::ScheduleMonitorsChanged() {
                 }
                 window->Form().RaiseMonitorsChanged();
             }
-            // After the forms have drawn their captions at the new DPI.
-            QMetaObject::invokeMethod(
-                this, [this] { CheckLabels(); }, Qt::QueuedConnection);
+            CheckLabels();
         },
         Qt::QueuedConnection);
 }
@@ -138,8 +137,19 @@ void QtPlatform::CaptionsDrawn() {
 }
 
 void QtPlatform::CheckLabels() {
-    // Once the event loop runs, so that the windows' first paint does not wait for Qt's font
-    // database.
+    // After the windows' next paint, so that it does not wait for Qt's font database.
+    for (auto& [form, window] : windows_) {
+        window->installEventFilter(this);
+    }
+}
+
+bool QtPlatform::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::Paint) {
+        return false;
+    }
+    for (auto& [form, window] : windows_) {
+        window->removeEventFilter(this);
+    }
     QTimer::singleShot(0, this, [this] {
         if (LabelText::SameAsQt(labels_.DrawnDirectly())) {
             return;
@@ -152,6 +162,7 @@ void QtPlatform::CheckLabels() {
             window->ScheduleSync();
         }
     });
+    return false;
 }
 
 tk::Color QtPlatform::SystemColorValue(int index) {

@@ -58,9 +58,10 @@ class QtPlatform : public QObject, public tk::Platform {
     // Once per burst of news: every window back on its place from the primary monitor's
     // corner, then every form told.
     void ScheduleMonitorsChanged();
-    // The captions the direct faces drew, compared with Qt's drawing of them; where any
-    // differs, every form is drawn again by Qt.
+    // Once the forms have drawn their captions: what the direct faces drew, compared with
+    // Qt's drawing of it; where any differs, every form is drawn again by Qt.
     void CheckLabels();
+    bool eventFilter(QObject* object, QEvent* event) override;
     // A dialog of ours stays above the form kept on top, as on Windows, where it is owned by it.
     void KeepAboveKeptOnTop(QWidget& dialog) const;
 

@@ -35,13 +35,6 @@ start_window_manager() {
     pids+=($!)
     wait_until 10 window_manager_runs || give_up "openbox did not start within 10 s"
 }
-dialog_shows() {  # a dialog of the program's is mapped
-    local window
-    for window in $(xdotool search --onlyvisible --class zumetra 2>/dev/null); do
-        xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && return 0
-    done
-    return 1
-}
 
 # Geometry at 96 DPI: 15 twips a pixel; the origin 700 twips in from the right and bottom.
 px() { echo $((($1 * 2 + 15) / 30)); }
@@ -141,7 +134,6 @@ check "cancelling the colour dialog keeps the ticks black" \
     shows color-cancelled pixels_are "$tick_x" $((origin_y + 10)) 0,0,0
 
 # The version box: Escape and Enter hide it, as its OK button does.
-version_box_shows() { xdotool search --onlyvisible --name 'Zumetra ver1.0' 2>/dev/null | grep -q .; }
 menu "$grab_x" "$grab_y" a
 box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
 check "the version item shows the version box" test -n "$box"
@@ -334,6 +326,21 @@ check "a change of Xft.dpi shows at the next start" not same_area plain 0 0 $wid
 labels_shot qt-font-dpi-120 QT_FONT_DPI=120
 check "a change of QT_FONT_DPI shows at the next start" not same_area plain 0 0 $width $height
 check "QT_FONT_DPI=120 draws the ruler as Xft.dpi 120 does" same_area xft-dpi-120 0 0 $width $height
+# Qt 6.8 draws glyphs larger than QT_MAX_CACHED_GLYPH_SIZE pixels as outlines, which the labels'
+# direct drawing cannot know: the check against Qt's drawing after the start finds it, and Qt
+# draws the captions anew. Qt 6.4 reads no such variable, and the labels stay as they are.
+drawn_anew_by_qt() { tail -n "+$1" "$work/zumetra.log" | grep -q 'Qt draws the captions'; }
+log_from=$(($(wc -l <"$work/zumetra.log") + 1))
+start_ruler "$run5" QT_MAX_CACHED_GLYPH_SIZE=8
+if wait_until 3 drawn_anew_by_qt "$log_from"; then
+    check "labels the direct face cannot draw as Qt does are drawn anew by Qt" \
+        shows small-glyph-cache not same_area plain 0 0 $width $height
+else
+    check "labels Qt draws as the direct face does stay as they were" \
+        shows small-glyph-cache same_area plain 0 0 $width $height
+fi
+kill -s TERM "$(xdotool getwindowpid "$ruler")"
+ended_with 0 >/dev/null
 
 # --- A Wayland session showing the program on a plain X server (nested, or across ssh): the
 # window manager gives the focus there, so a press takes no hold of the keyboard. ---

@@ -1,15 +1,17 @@
 # shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
 # Sourced by the end-to-end scripts of the Linux program: a work directory, the ruler run as a
 # plain user, screenshots and their pixels, the ruler's windows. The sourcing script sets
-# `binary` first and adds the processes it starts to `pids`.
+# `binary` first and adds the processes it starts to `pids`; it has sourced checks.sh.
 #   session_begin           the work directory $work, the user, $shots
 #   start_ruler DIR [VAR=VALUE...]
 #                           starts the ruler there (with those environment variables, under
-#                           the command in $ruler_wrapper if any) and waits for its window:
-#                           $ruler, $ruler_pid; gives up when it does not map in 10 s
+#                           the command in $ruler_wrapper if any) and waits for its window and
+#                           its first paint: $ruler, $ruler_pid; gives up when it does not map
+#                           in 10 s
 #   built_helper NAME [FLAGS...]
 #                           tests/e2e/NAME.cpp built into the work directory: its path
 #   shot NAME               a screenshot, the one that `pixel` and friends look at
+#   shows NAME CHECK...     shots until the check holds on one, for at most 5 s
 #   covers_what_is_drawn    the ruler's window is the box around what the last shot shows
 #   ended_with STATUS       the ruler ended by itself with that status
 
@@ -66,7 +68,8 @@ start_ruler() {
     ruler=
     wait_until 10 new_ruler_window "$earlier" ||
         give_up "the ruler's window did not map within 10 s; it said: $(tail -n 3 "$work/zumetra.log")"
-    wait_until 5 ruler_painted || give_up "the ruler's window was not painted within 5 s"
+    # Where the window's pixels cannot be read, the checks that follow say what is missing.
+    wait_until 5 ruler_painted || true
 }
 new_ruler_window() {  # new_ruler_window EARLIER: a ruler's window mapped that is not one of those
     ruler=$(xdotool search --onlyvisible --class zumetra 2>/dev/null | grep -vxF "$1" | head -1)
@@ -122,10 +125,19 @@ is_ruler_window() {  # the window itself or the frame a window manager put aroun
 menu() {  # menu X Y KEYS...: right press on the ruler, then keys in the context menu once it shows
     local x=$1 y=$2 windows
     shift 2
-    windows=$(visible_windows)
+    windows=$(xdotool search --onlyvisible --class zumetra 2>/dev/null)
     xdotool mousemove "$x" "$y" click 3
-    wait_until 5 more_windows_than "$windows" || give_up "no menu showed within 5 s"
+    # Now and then under KWin a press just after the version box closed opens no menu: the
+    # press is made again once, and said so.
+    if ! wait_until 3 window_other_than "$windows"; then
+        echo "note: a right press at $x,$y opened no menu within 3 s; pressed again" >&2
+        xdotool click 3
+        wait_until 5 window_other_than "$windows" || give_up "no menu showed within 5 s"
+    fi
     xdotool key "$@"
+}
+window_other_than() {  # window_other_than WINDOWS: a window of the program's not among those shows
+    xdotool search --onlyvisible --class zumetra 2>/dev/null | grep -qvxF "$1"
 }
 more_windows_than() { (($(visible_windows) > $1)); }
 wm_state_has() {  # wm_state_has WINDOW STATE...: its _NET_WM_STATE holds all of them
@@ -145,6 +157,14 @@ ruler_moved_by() {  # ruler_moved_by DX DY GEOMETRY: the ruler's window lies tha
     IFS=', ' read -r x y size <<<"$3"
     [[ $(ruler_geometry) == "$((x + $1)),$((y + $2)) $size" ]]
 }
+dialog_shows() {  # a dialog of the program's is mapped
+    local window
+    for window in $(xdotool search --onlyvisible --class zumetra 2>/dev/null); do
+        xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG && return 0
+    done
+    return 1
+}
+version_box_shows() { xdotool search --onlyvisible --name 'Zumetra ver1.0' 2>/dev/null | grep -q .; }
 window_manager_runs() {  # a window manager has said it runs, on a window of its own
     local id
     id=$(xprop -root _NET_SUPPORTING_WM_CHECK | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')

@@ -326,19 +326,15 @@ check "a change of Xft.dpi shows at the next start" not same_area plain 0 0 $wid
 labels_shot qt-font-dpi-120 QT_FONT_DPI=120
 check "a change of QT_FONT_DPI shows at the next start" not same_area plain 0 0 $width $height
 check "QT_FONT_DPI=120 draws the ruler as Xft.dpi 120 does" same_area xft-dpi-120 0 0 $width $height
-# Qt 6.8 draws glyphs larger than QT_MAX_CACHED_GLYPH_SIZE pixels as outlines, which the labels'
-# direct drawing cannot know: the check against Qt's drawing after the start finds it, and Qt
-# draws the captions anew. Qt 6.4 reads no such variable, and the labels stay as they are.
+# Qt draws glyphs larger than QT_MAX_CACHED_GLYPH_SIZE pixels as outlines, which the labels'
+# direct drawing does not know: the check against Qt's drawing after the start finds it, says
+# so, and Qt draws the captions anew.
 drawn_anew_by_qt() { tail -n "+$1" "$work/zumetra.log" | grep -q 'Qt draws the captions'; }
 log_from=$(($(wc -l <"$work/zumetra.log") + 1))
 start_ruler "$run5" QT_MAX_CACHED_GLYPH_SIZE=8
-if wait_until 3 drawn_anew_by_qt "$log_from"; then
-    check "labels the direct face cannot draw as Qt does are drawn anew by Qt" \
-        shows small-glyph-cache not same_area plain 0 0 $width $height
-else
-    check "labels Qt draws as the direct face does stay as they were" \
-        shows small-glyph-cache same_area plain 0 0 $width $height
-fi
+check "labels the direct face does not draw as Qt does are found out after the start" \
+    wait_until 3 drawn_anew_by_qt "$log_from"
+check "...and drawn anew by Qt" shows small-glyph-cache not same_area plain 0 0 $width $height
 kill -s TERM "$(xdotool getwindowpid "$ruler")"
 ended_with 0 >/dev/null
 

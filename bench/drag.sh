@@ -68,6 +68,8 @@ start_desktop() {  # start_desktop NAME SIZE: Xvfb and the desktop; $wm_pid
     esac
     wm_pid=$!
     started+=("$wm_pid")
+    # The compositor's own start is no part of a drag: it is given time to end it, which
+    # nothing it shows a script marks.
     sleep 3
 }
 
@@ -161,6 +163,7 @@ for size in 1920x1080 3840x2160; do
     (cd "$work" && exec "$build/window/qt/zumetra") >>"$work/zumetra.log" 2>&1 &
     pid=$!
     window_of --class '^zumetra$' >/dev/null
+    # The memory once the start's work (the font reader's included) is done.
     sleep 1
     echo "memory at $size: $(awk '/VmRSS/ {print $2}' /proc/$pid/status) kB resident"
     kill "$pid"; wait "$pid" 2>/dev/null

@@ -1,9 +1,10 @@
+# shellcheck shell=bash
 # What the drag benchmarks share; sourced by bench/drag.sh and bench/drag_wine.sh.
 
 build_drag_tools() {  # build_drag_tools BUILD_DIR: the driver and the floor, built in that build
     # A build configured before the bench's packages came (as the test command's is) has
     # left them out: configuring again finds those packages.
-    cmake "$1" >/dev/null && cmake --build "$1" --target drag_driver drag_floor >/dev/null ||
+    { cmake "$1" >/dev/null && cmake --build "$1" --target drag_driver drag_floor >/dev/null; } ||
         { echo "the drag benchmark's tools did not build in $1" >&2; exit 1; }
 }
 

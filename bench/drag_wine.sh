@@ -55,6 +55,7 @@ floor_window() {
 }
 end_window() {
     kill "$(xdotool getwindowpid "$1")" 2>/dev/null
+    # Wine's end of a program, which would count as the next subject's, is given time to pass.
     sleep 1
 }
 
@@ -64,6 +65,7 @@ outline=$work/outline
 for ((s = 1; s <= series; s++)); do
     (cd "$work/run" && rm -f Zumetra.ini && exec wine "$windows/window/win32/zumetra.exe") >/dev/null 2>&1 &
     window=$(window_of --class '^zumetra.exe$')
+    # Here and below: what Wine does after the window shows is no part of the drag.
     sleep 2
     read -r x y w h < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x = $4}
         /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')

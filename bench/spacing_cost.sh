@@ -24,6 +24,7 @@ cd "$work"
 "$build/window/qt/zumetra" &
 ruler=$!
 for _ in $(seq 50); do xdotool search --name '^Zumetra' >/dev/null 2>&1 && break; sleep 0.1; done
+# What the server does for the start is no part of a change of spacing.
 sleep 1
 
 # The bar lies on the lower half of the origin square, 700 twips (at 96 DPI 15 twips a
@@ -37,6 +38,7 @@ clicks() {
     for ((i = 0; i < changes / 2; i++)); do
         xdotool mousemove "$2" "$3" click 1 mousemove "$1" "$3" click 1
     done
+    # The server's work for the last clicks counts: it is given the time to do it.
     sleep 0.5
 }
 before=$(server_ticks)

@@ -20,6 +20,7 @@ wine_env_start "$work/prefix"
 wineserver -p
 # A hidden window program that outlives the runs keeps Wine's desktop process alive.
 wine_run "$windows/bench/bare_window_win32.exe" /hidden >/dev/null 2>&1 &
+# Its start, and the desktop process's, is no part of what is measured.
 sleep 2
 
 cd "$work"

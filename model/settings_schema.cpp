@@ -1,117 +1,104 @@
 #include "settings_schema.h"
 
-#include <array>
-#include <optional>
+#include <algorithm>
 
 namespace zumetra::model {
 namespace {
 
-// Any colour of 0x00BBGGRR.
-constexpr ValueRange kColors{0, 0xFFFFFF};
-// The spacing the scroll bar offers, twips.
-constexpr ValueRange kSpacings{10, 300};
-// 6 to 100 are thicknesses the menu does not offer, applied all the same.
-constexpr ValueRange kThicknesses{1, 100};
-constexpr ValueRange kThicknessItems{1, 5};
+using Default = RulerDefaults;
 
-template <class T>
-bool Take(std::optional<T> value, T& field) {
-    if (!value) {
+// An orientation the ruler does not know would leave nothing visible.
+constexpr std::array<std::string_view, 3> kOrientations{kBoth, kYoko, kTate};
+
+// The six keys in the order of the file's lines.
+constexpr std::array<SettingKey, 6> kKeys{{
+    {"WindowX", nullptr, Position{&Settings::WindowX}},
+    {"WindowY", nullptr, Position{&Settings::WindowY}},
+    {"bdType", &RulerState::bdType, OneOf{&Settings::bdType, kOrientations, Default::bdType}},
+    {"bdColor", &RulerState::bdColor, BoundedInt{&Settings::bdColor, kColors, Default::bdColor}},
+    {"bdWidth", &RulerState::bdWidth, BoundedInt{&Settings::bdWidth, kSpacings, Default::bdWidth}},
+    {"bdSize", &RulerState::bdSize, BoundedInt{&Settings::bdSize, kThicknesses, Default::bdSize}},
+}};
+
+template <class Int>
+std::optional<Int> Whole(const RulerValue& value) {
+    if constexpr (std::is_same_v<Int, std::int16_t>) {
+        return value.ToInt16();
+    } else {
+        return value.ToInt32();
+    }
+}
+
+bool TakeInto(const Position& kind, const RulerValue& value, Settings& settings) {
+    std::optional<float> number = value.ToSingle();
+    if (!number) {
         return false;
     }
-    field = *value;
+    settings.*kind.field = *number;
     return true;
 }
 
-template <class Int>
-std::optional<Int> InRange(std::optional<Int> value, ValueRange range) {
-    return value && range.Holds(*value) ? value : std::nullopt;
-}
-
-bool IsOrientation(const RulerValue& value) {
+bool TakeInto(const OneOf& kind, const RulerValue& value, Settings& settings) {
     if (!value.IsText()) {
         return false;
     }
     std::string text = value.ToText();
-    return text == kBoth || text == kYoko || text == kTate;
+    if (std::ranges::find(kind.texts, text) == kind.texts.end()) {
+        return false;
+    }
+    settings.*kind.field = std::move(text);
+    return true;
 }
 
-// A position is applied as it stands, whatever its size: only a text that is no number is
-// refused.
-constexpr SettingKey kWindowX{
-    "WindowX",
-    nullptr,
-    std::nullopt,
-    std::nullopt,
-    [](const RulerValue& v, Settings& s) { return Take(v.ToSingle(), s.WindowX); },
-    nullptr,
-    [](const Settings& s) { return FormatDecimal(s.WindowX); },
-};
+template <class Int>
+bool TakeInto(const BoundedInt<Int>& kind, const RulerValue& value, Settings& settings) {
+    std::optional<Int> number = Whole<Int>(value);
+    if (!number || !kind.range.Holds(*number)) {
+        return false;
+    }
+    settings.*kind.field = *number;
+    return true;
+}
 
-constexpr SettingKey kWindowY{
-    "WindowY",
-    nullptr,
-    std::nullopt,
-    std::nullopt,
-    [](const RulerValue& v, Settings& s) { return Take(v.ToSingle(), s.WindowY); },
-    nullptr,
-    [](const Settings& s) { return FormatDecimal(s.WindowY); },
-};
+std::optional<RulerValue> FallbackOf(const Position&) {
+    return std::nullopt;
+}
 
-// An orientation the ruler does not know would leave nothing visible.
-constexpr SettingKey kBdType{
-    "bdType",
-    &RulerState::bdType,
-    std::nullopt,
-    std::nullopt,
-    [](const RulerValue& v, Settings& s) {
-        return Take(IsOrientation(v) ? std::optional(v.ToText()) : std::nullopt, s.bdType);
-    },
-    [] { return RulerValue(std::string(RulerDefaults::bdType)); },
-    [](const Settings& s) { return s.bdType; },
-};
+std::optional<RulerValue> FallbackOf(const OneOf& kind) {
+    return RulerValue(std::string(kind.fallback));
+}
 
-constexpr SettingKey kBdColor{
-    "bdColor",
-    &RulerState::bdColor,
-    kColors,
-    std::nullopt,
-    [](const RulerValue& v, Settings& s) { return Take(InRange(v.ToInt32(), kColors), s.bdColor); },
-    [] { return RulerValue(RulerDefaults::bdColor); },
-    [](const Settings& s) { return FormatWhole(s.bdColor); },
-};
+template <class Int>
+std::optional<RulerValue> FallbackOf(const BoundedInt<Int>& kind) {
+    return RulerValue(kind.fallback);
+}
+
+std::string TextOf(const Position& kind, const Settings& settings) {
+    return FormatDecimal(settings.*kind.field);
+}
+
+std::string TextOf(const OneOf& kind, const Settings& settings) {
+    return settings.*kind.field;
+}
+
+template <class Int>
+std::string TextOf(const BoundedInt<Int>& kind, const Settings& settings) {
+    return FormatWhole(settings.*kind.field);
+}
 
 }  // namespace
 
-constexpr SettingKey kBdWidth{
-    "bdWidth",
-    &RulerState::bdWidth,
-    kSpacings,
-    std::nullopt,
-    [](const RulerValue& v, Settings& s) {
-        return Take(InRange(v.ToInt16(), kSpacings), s.bdWidth);
-    },
-    [] { return RulerValue(RulerDefaults::bdWidth); },
-    [](const Settings& s) { return FormatWhole(s.bdWidth); },
-};
+bool SettingKey::Take(const RulerValue& text, Settings& settings) const {
+    return std::visit([&](const auto& kind) { return TakeInto(kind, text, settings); }, value);
+}
 
-constexpr SettingKey kBdSize{
-    "bdSize",
-    &RulerState::bdSize,
-    kThicknesses,
-    kThicknessItems,
-    [](const RulerValue& v, Settings& s) {
-        return Take(InRange(v.ToInt16(), kThicknesses), s.bdSize);
-    },
-    [] { return RulerValue(RulerDefaults::bdSize); },
-    [](const Settings& s) { return FormatWhole(s.bdSize); },
-};
+std::optional<RulerValue> SettingKey::Fallback() const {
+    return std::visit([](const auto& kind) { return FallbackOf(kind); }, value);
+}
 
-namespace {
-
-constexpr std::array<SettingKey, 6> kKeys{kWindowX, kWindowY, kBdType, kBdColor, kBdWidth, kBdSize};
-
-}  // namespace
+std::string SettingKey::Text(const Settings& settings) const {
+    return std::visit([&](const auto& kind) { return TextOf(kind, settings); }, value);
+}
 
 std::span<const SettingKey> SettingKeys() {
     return kKeys;
@@ -128,16 +115,20 @@ const SettingKey* SettingKeyNamed(std::string_view name) {
 
 void ApplyStoredSettings(const RulerState& state, Settings& settings) {
     for (const SettingKey& key : kKeys) {
-        if (key.stored != nullptr && !key.take(state.*key.stored, settings)) {
-            key.take(key.fallback(), settings);
+        if (key.stored == nullptr || key.Take(state.*key.stored, settings)) {
+            continue;
+        }
+        if (std::optional<RulerValue> fallback = key.Fallback()) {
+            key.Take(*fallback, settings);
         }
     }
 }
 
 void StoreFallbacks(RulerState& state) {
     for (const SettingKey& key : kKeys) {
-        if (key.stored != nullptr) {
-            state.*key.stored = key.fallback();
+        std::optional<RulerValue> fallback = key.Fallback();
+        if (key.stored != nullptr && fallback) {
+            state.*key.stored = *fallback;
         }
     }
 }

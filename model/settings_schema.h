@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 #include "ruler_state.h"
 
@@ -29,6 +32,44 @@ struct ValueRange {
     bool Holds(std::int32_t value) const { return value >= low && value <= high; }
 };
 
+// Any colour of 0x00BBGGRR.
+inline constexpr ValueRange kColors{0, 0xFFFFFF};
+// The spacings the scroll bar offers, twips.
+inline constexpr ValueRange kSpacings{10, 300};
+// 6 to 100 are thicknesses the menu has no item for, applied all the same.
+inline constexpr ValueRange kThicknesses{1, 100};
+// The thicknesses the context menu has an item for, which it marks.
+inline constexpr ValueRange kThicknessItems{1, 5};
+
+// What a key's value may be, and where it goes in the settings.
+
+// A window position: any number of the file's syntax, applied as it stands however far off the
+// screen. It has no fallback: without a number the window stays where the start-up put it.
+struct Position {
+    using Field = float Settings::*;
+    Field field;
+};
+
+// One of a few texts, exactly and case-sensitively.
+struct OneOf {
+    using Field = std::string Settings::*;
+    Field field;
+    std::array<std::string_view, 3> texts;
+    std::string_view fallback;
+};
+
+// A whole number within its range.
+template <class Int>
+struct BoundedInt {
+    using Field = Int Settings::*;
+    Field field;
+    ValueRange range;
+    Int fallback;
+};
+// The field alone decides the width, so the fallback may be written as a plain number.
+template <class Int>
+BoundedInt(Int Settings::*, ValueRange, std::type_identity_t<Int>) -> BoundedInt<Int>;
+
 // One key of the settings file with everything the program does with it. The reader finds it
 // by name, the start-up keeps its text or applies it, the writer writes its text form.
 struct SettingKey {
@@ -37,26 +78,19 @@ struct SettingKey {
     // Where the start-up keeps the text read until it is used; null for the window position,
     // which goes to the window straight away.
     Field stored;
-    // The numbers the key takes; none for the window position and the orientation.
-    std::optional<ValueRange> range;
-    // The values the context menu has an item for, which it marks; none when it has no
-    // item for the key's values.
-    std::optional<ValueRange> menuItems;
+    std::variant<Position, OneOf, BoundedInt<std::int32_t>, BoundedInt<std::int16_t>> value;
+
     // Converts and checks the value into its field of settings; false, the field left as it
     // was, when the value does not convert or lies outside what the ruler can show.
-    bool (*take)(const RulerValue& value, Settings& settings);
-    // What the start-up uses without a usable value; null for the window position only, which
-    // then stays where the start-up put it.
-    RulerValue (*fallback)();
+    bool Take(const RulerValue& text, Settings& settings) const;
+    // What the start-up uses without a usable value; none for the window position.
+    std::optional<RulerValue> Fallback() const;
     // The value's text in the file.
-    std::string (*text)(const Settings& settings);
+    std::string Text(const Settings& settings) const;
 };
 
 // The six keys in the order of the file's lines.
 std::span<const SettingKey> SettingKeys();
-// The keys whose ranges the ruler's controls and menu take.
-extern const SettingKey kBdWidth;
-extern const SettingKey kBdSize;
 // The key of that name, exactly and case-sensitively; null for any other text.
 const SettingKey* SettingKeyNamed(std::string_view name);
 

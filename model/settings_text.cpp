@@ -43,7 +43,7 @@ std::vector<SettingLine> ParseSettings(std::string_view text) {
 std::string FormatSettings(const Settings& settings) {
     std::string text;
     for (const SettingKey& key : SettingKeys()) {
-        text.append(key.name).append("=").append(key.text(settings)).append("\r\n");
+        text.append(key.name).append("=").append(key.Text(settings)).append("\r\n");
     }
     return text;
 }

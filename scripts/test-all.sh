@@ -12,8 +12,9 @@ scripts/deps.sh build qt e2e fuzz windows package tidy desktops wayland
 # Every build below fails on a compiler warning.
 export ZUMETRA_WERROR=ON
 
-# Every C++ file as clang-format writes it.
+# Every C++ file as clang-format writes it, every shell script as shellcheck finds it clean.
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+shellcheck -x scripts/*.sh tests/e2e/*.sh bench/*.sh
 
 cmake -S . -B build -G Ninja -DZUMETRA_WERROR=ON
 cmake --build build

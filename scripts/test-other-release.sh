@@ -27,6 +27,7 @@ if [[ $(id -u) -ne 0 ]]; then
     command -v sudo >/dev/null || { echo "test-other-release: needs root (for the chroot)" >&2; exit 1; }
     exec sudo -- "$0" "$@"
 fi
+# shellcheck source=/dev/null
 case $(. /etc/os-release && echo "${VERSION_CODENAME:-}") in
     bookworm) release=trixie ;;
     trixie) release=bookworm ;;

@@ -9,6 +9,7 @@
 #   version and copyright, nothing newer than Windows 7 imported, its manifest, the sizes of
 #   its icon) and its guide.
 # Usage: scripts/test-packages.sh [LINUX_BUILD [WINDOWS_BUILD]]   (default build, build-win)
+# shellcheck disable=SC2015  # "A && B || report" reports a failure of either, as meant
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$root/build}")
@@ -129,7 +130,7 @@ check "by default no link, screenshot or maintainer address is made up" no_place
 # A publisher's settings: the links and the screenshot in the metadata, the homepage and the
 # maintainer in the package's fields; only configured, not built.
 published_settings() {
-    local published=$work/published screenshot=https://zumetra.test/shots/linux-ruler.png?a=1\&b=2
+    local published=$work/published screenshot='https://zumetra.test/shots/linux-ruler.png?a=1&b=2'
     cmake -S "$root" -B "$published" -G Ninja -DBUILD_TESTING=OFF \
         -DZUMETRA_HOMEPAGE=https://zumetra.test/ -DZUMETRA_BUG_TRACKER=https://zumetra.test/bugs \
         -DZUMETRA_SCREENSHOT_URL="$screenshot" -DZUMETRA_MAINTAINER="Ann Example <ann@zumetra.test>" \
@@ -397,7 +398,7 @@ check "zumetra.exe has no debug sections or symbols" \
     not bash -c "x86_64-w64-mingw32-objdump -h '$exe' | grep -qE 'debug|\\.symtab'"
 x86_64-w64-mingw32-objdump -p "$exe" >"$work/imports"
 check "zumetra.exe needs no DLL beyond Windows' own" test \
-    "$(sed -n 's/^\tDLL Name: //p' "$work/imports" | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')" \
+    "$(sed -n 's/^\tDLL Name: //p' "$work/imports" | tr '[:upper:]' '[:lower:]' | sort | tr '\n' ' ')" \
     == "gdi32.dll kernel32.dll msvcrt.dll user32.dll "
 # The manifest promises Windows 7: nothing that came later may be imported directly.
 check "zumetra.exe imports nothing newer than Windows 7" not grep -qE \

@@ -65,10 +65,9 @@ void Form1::Form_Load() {
     CheckSettingItems(settings);
 
     // The bar's left arrow widens the spacing.
-    if (const auto& spacings = model::kBdWidth.range) {
-        HScroll1.Min = static_cast<std::int16_t>(spacings->high);
-        HScroll1.Max = static_cast<std::int16_t>(spacings->low);
-    }
+    model::ValueRange spacings = model::kSpacings;
+    HScroll1.Min = static_cast<std::int16_t>(spacings.high);
+    HScroll1.Max = static_cast<std::int16_t>(spacings.low);
     HScroll1.Value = settings.bdWidth;
     PlaceScrollBar();
 
@@ -173,8 +172,7 @@ std::string_view TextOf(Orientation orientation) {
 void Form1::CheckSettingItems(const model::Settings& settings) {
     RulerMenu& menu = host_.Menu();
     menu.CheckOrientation(OrientationOf(settings.bdType));
-    const auto& items = model::kBdSize.menuItems;
-    if (items && items->Holds(settings.bdSize)) {
+    if (model::kThicknessItems.Holds(settings.bdSize)) {
         menu.CheckThickness(settings.bdSize);
     }
 }
@@ -202,7 +200,7 @@ bool Form1::FileRead() {
         if (line.key->stored != nullptr) {
             State().*line.key->stored = line.value;
         } else {
-            line.key->take(line.value, place);
+            line.key->Take(line.value, place);
         }
     }
     Move(place.WindowX, place.WindowY);

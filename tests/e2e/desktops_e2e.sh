@@ -63,7 +63,7 @@ convert -size 400x460 "xc:rgb($other_colour)" "$work/other.png"
 start_desktop() {  # start_desktop NAME: Xvfb, a desktop colour, a session bus, the window manager
     xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
     pids+=("$XVFB_PID")
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    wait_until 5 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
     # A plain colour, not a picture: on a root picture that no wallpaper property names,
     # picom leaves the trail of every window moved.
     xsetroot -solid '#008080'
@@ -81,7 +81,7 @@ start_desktop() {  # start_desktop NAME: Xvfb, a desktop colour, a session bus, 
     esac
     "${as_user[@]}" "${wm[@]}" >"$work/wm.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 100); do wm_runs && break; sleep 0.1; done
+    wait_until 10 wm_runs
     if [[ $1 == openbox-picom ]]; then
         # The test's own windows cast no shadow, so that no shade on the screen comes from
         # anything but the ruler.
@@ -89,8 +89,11 @@ start_desktop() {  # start_desktop NAME: Xvfb, a desktop colour, a session bus, 
             --shadow-exclude "class_i = 'tint2'" >"$work/picom.log" 2>&1 &
         pids+=($!)
     fi
-    # Compositing managers start painting a moment after they took the screen.
-    sleep 2
+    # Compositing managers start painting a moment after they took the screen, and nothing
+    # a script can read says when.
+    case $1 in
+        openbox-picom | xfwm4-compositor | kwin | mutter) sleep 2 ;;
+    esac
 }
 
 wm_runs() {  # the window manager that owns the screen is the one asked for
@@ -118,12 +121,7 @@ menu_at() {  # menu_at X Y: a context menu is shown with that point on its edge
     local popup geometry
     # The first menu of a run waits for Qt's font database, which a busy machine reads in
     # longer than a person's glance.
-    for _ in $(seq 30); do
-        popup=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
-        [[ -n $popup ]] && break
-        sleep 0.1
-    done
-    [[ -n $popup ]] || return 1
+    wait_until 3 popup_shows || return 1
     geometry=$(xwininfo -id "$popup" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, x + w, y + h}')
     read -r left top right bottom <<<"$geometry"
@@ -133,12 +131,19 @@ menu_at() {  # menu_at X Y: a context menu is shown with that point on its edge
         { within "$2" "$top" "$bottom" && { near "$1" "$left" || near "$1" "$right"; }; }
 }
 
+popup_shows() {  # popup: a window of the program's other than the ruler is mapped
+    popup=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
+    [[ -n $popup ]]
+}
+
 drag() {  # drag DX DY: a left drag from the grab point, in quick steps
+    local placed
+    placed=$(ruler_geometry)
     xdotool mousemove "$grab_x" "$grab_y" mousedown 1
     for step in 1 2 3 4 5 6 7 8 9 10; do
         xdotool mousemove $((grab_x + step * $1 / 10)) $((grab_y + step * $2 / 10))
     done
-    sleep 0.2
+    wait_until 5 ruler_moved_by "$1" "$2" "$placed"
     xdotool mouseup 1
     grab_x=$((grab_x + $1)) grab_y=$((grab_y + $2))
 }
@@ -152,6 +157,12 @@ ruler_is_at() {  # ruler_is_at DX DY: the ruler's window lies that far from its 
 saved_place() {  # saved_place X Y: Zumetra.ini holds that place, in pixels
     grep -q $'^WindowX='$(($1 * 15))$'\r$' "$run/Zumetra.ini" &&
         grep -q $'^WindowY='$(($2 * 15))$'\r$' "$run/Zumetra.ini"
+}
+
+other_shows() {  # the ordinary window shows its colour at its client corner, in the last shot
+    local x y
+    read -r x y <<<"$(client_corner "$other")"
+    [[ -n $y ]] && pixels_are $((x + 10)) $((y + 10)) "$other_colour"
 }
 
 client_corner() {  # client_corner WINDOW: "X Y" of its client area on the screen
@@ -196,9 +207,8 @@ own_windows_checks() {  # own_windows_checks NAME: the program's own windows abo
     [[ -n $box ]] || return
     # Over the vertical scale, most of it to the scale's left.
     xdotool windowmove --sync "$box" $((origin_x - 150)) $((origin_y - 300)) 2>/dev/null
-    sleep 0.5
-    shot "$name-box"
-    check "$name: the version box lies above the ruler" box_above
+    check "$name: the version box lies above the ruler" shows "$name-box" box_above
+    # The box must stay above: each step is given the time the ruler takes to answer it.
     xdotool mousemove "$grab_x" "$grab_y" click 1
     sleep 0.5
     shot "$name-box-pressed"
@@ -211,29 +221,25 @@ own_windows_checks() {  # own_windows_checks NAME: the program's own windows abo
         box_above_and_other_below
     # Dragged while the box is open, the ruler stays below it, and back.
     drag -60 -40
-    shot "$name-box-dragged"
     ruler_dx=-60 ruler_dy=-40
-    check "$name: ...and after the ruler was dragged under it" box_above
+    check "$name: ...and after the ruler was dragged under it" shows "$name-box-dragged" box_above
     ruler_dx=0 ruler_dy=0
     drag 60 40
     xdotool windowactivate --sync "$box" key Escape 2>/dev/null
-    sleep 0.5
-    check "$name: Escape hides the version box" \
-        bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
-    shot "$name-box-closed"
+    check "$name: Escape hides the version box" wait_until 5 not version_box_shows
     check "$name: the ruler shows again where the box was, above the other window" \
-        pixels_are $((origin_x + 2)) $((origin_y - 250)) 0,0,0 $((origin_x + 5)) $((origin_y - 350)) 0,0,0
+        shows "$name-box-closed" pixels_are $((origin_x + 2)) $((origin_y - 250)) 0,0,0 $((origin_x + 5)) $((origin_y - 350)) 0,0,0
 
     # The colour dialog is modal: a press on the ruler neither drags it nor opens the menu.
     menu "$grab_x" "$grab_y" c
+    check "$name: the colour dialog opens" wait_until 5 dialog_shows
     local dialogs
     dialogs=$(visible_windows)
-    check "$name: the colour dialog opens" test "$dialogs" -gt 1
     shot "$name-colour"
+    # Nothing must move or open: the presses are given the time the ruler takes to answer.
     xdotool mousemove "$grab_x" "$grab_y" mousedown 1 mousemove $((grab_x - 60)) $((grab_y - 40))
     sleep 0.3
     xdotool mouseup 1
-    sleep 0.3
     check "$name: with the colour dialog open a drag on the ruler does not move it" ruler_is_at 0 0
     xdotool mousemove "$grab_x" "$grab_y" click 3
     sleep 0.5
@@ -242,8 +248,7 @@ own_windows_checks() {  # own_windows_checks NAME: the program's own windows abo
     local dialog
     dialog=$(xdotool search --onlyvisible --class zumetra | grep -vx "$ruler" | head -1)
     xdotool windowactivate --sync "$dialog" key Escape 2>/dev/null
-    sleep 0.5
-    check "$name: the colour dialog closes on Escape" test "$(visible_windows)" -eq 1
+    check "$name: the colour dialog closes on Escape" wait_until 5 not more_windows_than 1
 }
 
 settled_shot() {  # settled_shot NAME: a shot once the screen has stopped changing, within 3 s
@@ -265,19 +270,20 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
     if [[ -n ${2:-} ]]; then
         "${as_user[@]}" tint2 -c "$work/tint2rc" >"$work/panel.log" 2>&1 &
         pids+=($!)
-        sleep 1.5
+        shows "$name-panel" panel_in_place
     fi
     display -geometry +$other_x+$other_y "$work/other.png" &
     pids+=($!)
     local other
     other=$(timeout 10 xdotool search --sync --onlyvisible --class display | head -1)
     xdotool windowmove --sync "$other" $other_x $other_y 2>/dev/null
-    sleep 1
+    shows "$name-before" other_shows
     settled_shot "$name-before"
     [[ -n ${2:-} ]] && check "$name: the panel reserves its band" panel_in_place
     as_user_dir "$run"
     grab_x=$((origin_x + 8)) grab_y=$((origin_y + 5))
     start_ruler "$run"
+    # No shadow or dimming must come: the window manager is given the time it takes to add one.
     sleep 1
     shot "$name-start"
     check "$name: the ruler maps around what it draws, as on a bare display" ruler_is_at 0 0
@@ -291,12 +297,12 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
     check "$name: a see-through pixel is click-through" not is_ruler_window "$(pointer_window $((origin_x - 40)) $((origin_y - 40)))"
 
     xdotool mousemove "$grab_x" "$grab_y" click 3
-    sleep 0.5
     check "$name: the menu opens at the press" menu_at "$grab_x" "$grab_y"
     xdotool key Escape
-    sleep 0.3
+    wait_until 5 not more_windows_than 1
 
     # The ordinary window activated and raised: the ruler stays above it.
+    # The ruler must stay above: the raise is given the time the ruler takes to answer it.
     xdotool windowactivate --sync "$other" 2>/dev/null
     xdotool windowraise "$other"
     sleep 0.5
@@ -305,6 +311,7 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
         pixels_are $((origin_x - 30)) 400 $other_colour $((origin_x + 5)) $((origin_y - 350)) 0,0,0
     if [[ -n ${2:-} ]]; then
         xdotool search --class tint2 2>/dev/null | while read -r panel; do xdotool windowraise "$panel"; done
+        sleep 0.3
         shot "$name-panel-raised"
         check "$name: a raised panel stays below the ruler" \
             pixels_are $((origin_x + 10)) "$grab_y" 255,128,0 "$tick_x" $((origin_y + 19)) 0,0,0
@@ -313,19 +320,16 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
     own_windows_checks "$name"
 
     drag -100 -50
-    shot "$name-dragged"
     check "$name: a drag moves the ruler exactly with the pointer" ruler_is_at -100 -50
     check "$name: ...and the ruler shows where it was dragged" \
-        pixels_are "$grab_x" "$grab_y" 255,128,0 $((tick_x - 100)) $((origin_y - 50 + 19)) 0,0,0
+        shows "$name-dragged" pixels_are "$grab_x" "$grab_y" 255,128,0 $((tick_x - 100)) $((origin_y - 50 + 19)) 0,0,0
     drag $((far_dx + 100)) $((far_dy + 50))
-    shot "$name-far"
-    check "$name: a drag partly off the screen too" ruler_is_at $far_dx $far_dy
+    check "$name: a drag partly off the screen too" ruler_is_at "$far_dx" "$far_dy"
     check "$name: ...where the ruler stays visible, above everything" \
-        pixels_are "$grab_x" "$grab_y" 255,128,0
+        shows "$name-far" pixels_are "$grab_x" "$grab_y" 255,128,0
     # The press gave the ruler the keyboard, though no window manager hands it the focus.
     xdotool key Left
-    sleep 0.3
-    check "$name: the left arrow then moves it a pixel" ruler_is_at $((far_dx - 1)) $far_dy
+    check "$name: the left arrow then moves it a pixel" wait_until 5 ruler_is_at $((far_dx - 1)) "$far_dy"
 
     menu "$grab_x" "$grab_y" x
     check "$name: exit ends the program with status 0" ended_with 0
@@ -337,12 +341,11 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
 # the screen: every desktop maps its window there.
 xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
 pids+=("$XVFB_PID")
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+wait_until 5 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 xsetroot -solid '#008080'
 as_user_dir "$work/bare"
 start_ruler "$work/bare"
-shot bare
-check "on a bare display the ruler's window is the box of what it draws" covers_what_is_drawn
+check "on a bare display the ruler's window is the box of what it draws" shows bare covers_what_is_drawn
 start_box=$(ruler_geometry | tr ',x' '  ')
 stop_desktop
 

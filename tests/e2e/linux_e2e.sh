@@ -22,7 +22,7 @@ width=1024 height=768
 source "$repo/tests/e2e/xvfb.sh"
 xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
 pids+=("$XVFB_PID")
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+wait_until 5 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 
 # The desktop: a known colour behind the ruler.
 desk="0,128,128"
@@ -33,7 +33,7 @@ start_window_manager() {
     printf '<openbox_config xmlns="http://openbox.org/3.4/rc"><mouse/></openbox_config>\n' >"$work/rc.xml"
     openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    sleep 1
+    wait_until 10 window_manager_runs || give_up "openbox did not start within 10 s"
 }
 
 # Geometry at 96 DPI: 15 twips a pixel; the origin 700 twips in from the right and bottom.
@@ -53,15 +53,13 @@ black_in() {  # black_in X Y W H: some black pixel in that box of the last shot
 run1="$work/run1"
 as_user_dir "$run1"
 start_ruler "$run1"
-last=start
-shot $last
 check "Line1(0) starts on the origin, over the square" \
-    pixels_are $origin_x $origin_y 0,0,0 $origin_x $((origin_y + 9)) 0,0,0
+    shows start pixels_are "$origin_x" "$origin_y" 0,0,0 "$origin_x" $((origin_y + 9)) 0,0,0
 check "Line1(10) is a long tick of 20 px" \
-    pixels_are $tick_x $origin_y 0,0,0 $tick_x $((origin_y + 19)) 0,0,0 $tick_x $((origin_y + 20)) $desk
+    pixels_are "$tick_x" "$origin_y" 0,0,0 "$tick_x" $((origin_y + 19)) 0,0,0 "$tick_x" $((origin_y + 20)) $desk
 x1=$(px $((width * 15 - 700 - 75)))
 check "Line1(1) is a short tick of 8 px" \
-    pixels_are $x1 $((origin_y + 7)) 0,0,0 $x1 $((origin_y + 8)) $desk
+    pixels_are "$x1" $((origin_y + 7)) 0,0,0 "$x1" $((origin_y + 8)) $desk
 check "Line1(100) lies 7500 twips left of the origin" pixels_are "$(px $((width * 15 - 700 - 7500)))" "$((origin_y + 5))" 0,0,0
 check "Line1(101) lies 6000 twips above the origin" pixels_are "$((origin_x + 5))" "$(px $((height * 15 - 700 - 6000)))" 0,0,0
 check "the orange square sits on the origin" pixels_are $((origin_x + 10)) $((origin_y + 5)) 255,128,0
@@ -79,6 +77,7 @@ check "the window covers the box of what is drawn, no more" covers_what_is_drawn
 check "a transparent pixel is not the ruler's" not is_ruler_window "$(pointer_window 300 300)"
 check "the orange square is the ruler's" is_ruler_window "$(pointer_window "$grab_x" "$grab_y")"
 before=$(visible_windows)
+# No menu must show: each press is given the time a menu takes to show.
 xdotool mousemove 300 300 click 3
 sleep 0.4
 check "a right press on a transparent pixel opens no menu" test "$(visible_windows)" -eq "$before"
@@ -96,15 +95,12 @@ display -geometry +$((origin_x - 250))+$((origin_y - 150)) "$work/other.png" &
 pids+=($!)
 other=$(timeout 10 xdotool search --sync --onlyvisible --class display | head -1)
 [[ -n $other ]] || give_up "the ordinary window did not map within 10 s"
-sleep 0.5
-last=bare-other
-shot $last
 check "with no window manager a window mapped over the ruler goes below it" \
-    pixels_are "$grab_x" "$grab_y" 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
+    shows bare-other pixels_are "$grab_x" "$grab_y" 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
 xdotool windowraise "$other"
+# The ruler must still be on top once it has had the time to answer the raise.
 sleep 0.5
-last=bare-raised
-shot $last
+shot bare-raised
 check "with no window manager a window raised over the ruler goes below it" \
     pixels_are "$grab_x" "$grab_y" 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
 kill "${pids[-1]}" 2>/dev/null
@@ -117,31 +113,25 @@ start_window_manager
 check "the window manager leaves the ruler as it is, off the taskbar and pager" unmanaged
 
 # Spacing: the right arrow narrows the ticks by one twip a click.
-for _ in 1 2 3; do xdotool mousemove $((origin_x + 17)) $((origin_y + 15)) click 1; sleep 0.2; done
-last=spacing
-shot $last
+xdotool mousemove $((origin_x + 17)) $((origin_y + 15)) click --repeat 3 1
 tick_x=$(px $((width * 15 - 700 - 720)))
 check "after three clicks on the right arrow Line1(100) lies 7200 twips left of the origin" \
-    pixels_are $(px $((width * 15 - 700 - 7200))) $((origin_y + 5)) 0,0,0 $(px $((width * 15 - 700 - 7500))) $((origin_y + 5)) $desk
+    shows spacing pixels_are "$(px $((width * 15 - 700 - 7200)))" $((origin_y + 5)) 0,0,0 "$(px $((width * 15 - 700 - 7500)))" $((origin_y + 5)) $desk
 
 # Thickness 3 by its access key and two steps down.
 menu "$grab_x" "$grab_y" s Down Down Return
-last=thick
-shot $last
 check "thickness 3 draws the ticks 3 px wide" \
-    pixels_are $((tick_x - 1)) $((origin_y + 10)) 0,0,0 $((tick_x + 1)) $((origin_y + 10)) 0,0,0 $((tick_x - 2)) $((origin_y + 10)) $desk
-check "the window grows with the thicker ticks and narrower spacing" covers_what_is_drawn
+    shows thick pixels_are $((tick_x - 1)) $((origin_y + 10)) 0,0,0 $((tick_x + 1)) $((origin_y + 10)) 0,0,0 $((tick_x - 2)) $((origin_y + 10)) $desk
+check "the window grows with the thicker ticks and narrower spacing" shows thick covers_what_is_drawn
 
 # The colour dialog, cancelled: nothing changes.
 menu "$grab_x" "$grab_y" c
-check "the colour dialog opens" test "$(visible_windows)" -gt "$before"
-last=color
-shot $last
+check "the colour dialog opens" wait_until 5 dialog_shows
+shot color
 xdotool key Escape
-sleep 0.4
-last=color-cancelled
-shot $last
-check "cancelling the colour dialog keeps the ticks black" pixels_are "$tick_x" $((origin_y + 10)) 0,0,0
+wait_until 5 not dialog_shows
+check "cancelling the colour dialog keeps the ticks black" \
+    shows color-cancelled pixels_are "$tick_x" $((origin_y + 10)) 0,0,0
 
 # The version box: Escape and Enter hide it, as its OK button does.
 menu "$grab_x" "$grab_y" a
@@ -151,32 +141,28 @@ last=version
 shot $last
 check "the version box is listed on the taskbar" not wm_state_has "$box" SKIP_TASKBAR
 xdotool windowactivate --sync "$box" key Escape
-sleep 0.3
-check "Escape hides the version box" bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
+check "Escape hides the version box" wait_until 5 not version_box_shows
 menu "$grab_x" "$grab_y" a
 box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
 xdotool windowactivate --sync "$box" key Return
-sleep 0.3
-check "Enter hides the version box" bash -c "! xdotool search --onlyvisible --name 'Zumetra ver1.0' | grep -q ."
+check "Enter hides the version box" wait_until 5 not version_box_shows
 
 # Only the horizontal scale, by the access key and one step down.
 menu "$grab_x" "$grab_y" m Down Return
-last=yoko
-shot $last
-check "horizontal only hides the vertical scale" pixels_are $((origin_x + 5)) "$(px $((height * 15 - 700 - 6000)))" "$desk"
-check "the window shrinks to the horizontal scale" covers_what_is_drawn
+check "horizontal only hides the vertical scale" \
+    shows yoko pixels_are $((origin_x + 5)) "$(px $((height * 15 - 700 - 6000)))" "$desk"
+check "the window shrinks to the horizontal scale" shows yoko covers_what_is_drawn
 
 # A drag 100 px left and 50 px up, in quick steps.
+placed=$(ruler_geometry)
 xdotool mousemove "$grab_x" "$grab_y" mousedown 1
 for step in 1 2 3 4 5 6 7 8 9 10; do
     xdotool mousemove $((grab_x - step * 10)) $((grab_y - step * 5))
 done
-sleep 0.2
+wait_until 5 ruler_moved_by -100 -50 "$placed"
 xdotool mouseup 1
-last=dragged
-shot $last
 check "the dragged ruler follows the pointer" \
-    pixels_are $((tick_x - 100)) $((origin_y - 40)) 0,0,0 $((grab_x - 100)) $((grab_y - 50)) 255,128,0
+    shows dragged pixels_are $((tick_x - 100)) $((origin_y - 40)) 0,0,0 $((grab_x - 100)) $((grab_y - 50)) 255,128,0
 check "the window moved with what it draws" covers_what_is_drawn
 
 # A menu opened during a drag, by its key or by a right press, ends the drag where it is: the
@@ -185,24 +171,21 @@ for opener in "key Menu" "mousedown 3"; do
     placed=$(ruler_geometry)
     xdotool mousemove $((grab_x - 100)) $((grab_y - 50)) mousedown 1
     for step in 1 2; do xdotool mousemove $((grab_x - 100 - step * 5)) $((grab_y - 50)); done
-    sleep 0.2
+    wait_until 5 ruler_moved_by -10 0 "$placed"
     # shellcheck disable=SC2086
     xdotool $opener
-    sleep 0.4
+    check "a menu opened by \"$opener\" during a drag shows" wait_until 5 more_windows_than 1
     for step in 3 4 5 6; do xdotool mousemove $((grab_x - 100 - step * 5)) $((grab_y - 50)); done
+    # The ruler must not follow: the motions are given the time a move takes.
     sleep 0.2
-    check "a menu opened by \"$opener\" during a drag shows" test "$(visible_windows)" -ge 2
     [[ $opener == "mousedown 3" ]] && xdotool mouseup 3
     xdotool mouseup 1 key Escape
-    sleep 0.3
-    last=menu-in-drag
-    shot $last
+    wait_until 5 not more_windows_than 1
     check "...and the drag stopped where the menu opened" \
-        pixels_are $((grab_x - 110)) $((grab_y - 50)) 255,128,0
+        shows menu-in-drag pixels_are $((grab_x - 110)) $((grab_y - 50)) 255,128,0
     xdotool mousemove $((grab_x - 110)) $((grab_y - 50)) mousedown 1 \
         mousemove $((grab_x - 105)) $((grab_y - 50)) mousemove $((grab_x - 100)) $((grab_y - 50)) mouseup 1
-    sleep 0.3
-    check "...and a drag puts it back" test "$(ruler_geometry)" = "$placed"
+    check "...and a drag puts it back" wait_until 5 ruler_moved_by 0 0 "$placed"
 done
 
 check "after presses have raised it the ruler is still unmanaged" unmanaged
@@ -210,11 +193,8 @@ check "after presses have raised it the ruler is still unmanaged" unmanaged
 # An ordinary window over the ruler stays below it.
 display -geometry +$((origin_x - 250))+$((origin_y - 150)) "$work/other.png" &
 pids+=($!)
-sleep 1
-last=other
-shot $last
 check "an ordinary window opens below the top-most ruler" \
-    pixels_are $((grab_x - 100)) $((grab_y - 50)) 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
+    shows other pixels_are $((grab_x - 100)) $((grab_y - 50)) 255,128,0 $((origin_x - 150)) $((origin_y - 100)) 200,0,200
 kill "${pids[-1]}" 2>/dev/null
 
 menu $((grab_x - 100)) $((grab_y - 50)) x
@@ -224,29 +204,22 @@ check "exit writes Zumetra.ini byte for byte" cmp "$run1/Zumetra.ini" "$work/exp
 
 # --- Second run: the settings come back. ---
 start_ruler "$run1"
-last=restart
-shot $last
 check "the ruler starts where it was left, 3 px thick, horizontal only" \
-    pixels_are $((tick_x - 101)) $((origin_y - 40)) 0,0,0 $((tick_x - 99)) $((origin_y - 40)) 0,0,0 $((origin_x - 95)) $((origin_y - 50 - 4)) $desk
+    shows restart pixels_are $((tick_x - 101)) $((origin_y - 40)) 0,0,0 $((tick_x - 99)) $((origin_y - 40)) 0,0,0 $((origin_x - 95)) $((origin_y - 50 - 4)) $desk
 # The keyboard, once a press on the square has given the ruler the focus: two pixels right,
 # ten down with Shift, then the menu by Shift+F10 (dismissed) and by the menu key.
 xdotool mousemove $((grab_x - 100)) $((grab_y - 50)) click 1
-sleep 0.3
+wait_until 5 ruler_has_focus
 xdotool key Right Right shift+Down
-last=nudged
-shot $last
 check "arrows move the ruler a pixel, Shift+Down ten" \
-    pixels_are $((origin_x - 88)) $((origin_y - 38)) 255,128,0 $((origin_x - 90)) $((origin_y - 48)) "$desk"
+    shows nudged pixels_are $((origin_x - 88)) $((origin_y - 38)) 255,128,0 $((origin_x - 90)) $((origin_y - 48)) "$desk"
 xdotool key shift+F10
-sleep 0.4
-check "Shift+F10 opens the menu" test "$(visible_windows)" -gt "$before"
+check "Shift+F10 opens the menu" wait_until 5 more_windows_than "$before"
 xdotool key Escape
-sleep 0.3
+wait_until 5 not more_windows_than "$before"
 xdotool key Menu
-sleep 0.4
-check "the menu key opens the menu" test "$(visible_windows)" -gt "$before"
-last=menu-key
-shot $last
+check "the menu key opens the menu" wait_until 5 more_windows_than "$before"
+shot menu-key
 xdotool key x
 check "the second exit ends with status 0" ended_with 0
 printf 'WindowX=-1470\r\nWindowY=-600\r\nbdType=yoko\r\nbdColor=0\r\nbdWidth=72\r\nbdSize=3\r\n' >"$work/expected.ini"
@@ -274,14 +247,12 @@ as_user_dir "$run4"
 xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t144\n')"
 start_ruler "$run4" QT_SCALE_FACTOR=2 QT_SCREEN_SCALE_FACTORS=1.5 QT_AUTO_SCREEN_SCALE_FACTOR=1 \
     QT_ENABLE_HIGHDPI_SCALING=1
-last=dpi144
-shot $last
 px() { echo $((($1 + 5) / 10)); }
 check "at 144 DPI Line1(10) lies 75 px left of the origin" \
-    pixels_are $(px $((width * 10 - 700 - 750))) $(px $((height * 10 - 700 + 100))) 0,0,0 \
-    $(px $((width * 10 - 700 - 750 + 10))) $(px $((height * 10 - 700 + 100))) "$desk"
+    shows dpi144 pixels_are "$(px $((width * 10 - 700 - 750)))" "$(px $((height * 10 - 700 + 100)))" 0,0,0 \
+    "$(px $((width * 10 - 700 - 750 + 10)))" "$(px $((height * 10 - 700 + 100)))" "$desk"
 check "at 144 DPI the scale shows only its colour and the desktop's" \
-    test "$(convert "$shots/$last.png" -crop 500x20+$(px $((width * 10 - 700 - 5000)))+$(px $((height * 10 - 700))) +repage -unique-colors -format %w info:)" -eq 2
+    test "$(convert "$shots/$last.png" -crop "500x20+$(px $((width * 10 - 700 - 5000)))+$(px $((height * 10 - 700)))" +repage -unique-colors -format %w info:)" -eq 2
 check "at 144 DPI and any scale factor the window still covers what is drawn pixel for pixel" \
     covers_what_is_drawn
 kill "$ruler_pid"
@@ -312,6 +283,7 @@ writes_only_settings() {  # writes_only_settings STRACE-LOG...: nothing written,
     ! cat "$@" | grep -E 'O_WRONLY|O_RDWR|O_CREAT|creat\(|mkdir|rename|unlink' | grep -v '= -1 E' |
         grep -vE '"(/dev/[^"]*|([^"]*/)?Zumetra\.ini[^"/]*)"' | grep -q .
 }
+# shellcheck disable=SC2054  # strace's list of calls
 ruler_wrapper=(strace -ff -qq -o "$run5/strace" -e trace=openat,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat)
 mkdir -p "$run5/.cache/zumetra"
 # An earlier version's cache with a crafted outline that would take every click on the screen.
@@ -366,14 +338,27 @@ labels_shot xft-dpi-absurd
 xprop -root -remove RESOURCE_MANAGER
 check "Xft.dpi 2000 is unusable too" same_area plain 0 0 $width $height
 check "...and the saved place stays where it was" cmp "$run5/Zumetra.ini" "$work/before-absurd-dpi.ini"
+# Qt draws glyphs larger than QT_MAX_CACHED_GLYPH_SIZE pixels as outlines, which the labels'
+# direct drawing does not know: the check against Qt's drawing after the start finds it, says
+# so, and Qt draws the captions anew.
+drawn_anew_by_qt() { tail -n "+$1" "$work/zumetra.log" | grep -q 'Qt draws the captions'; }
+log_from=$(($(wc -l <"$work/zumetra.log") + 1))
+start_ruler "$run5" QT_MAX_CACHED_GLYPH_SIZE=8
+check "labels the direct face does not draw as Qt does are found out after the start" \
+    wait_until 3 drawn_anew_by_qt "$log_from"
+check "...and drawn anew by Qt" shows small-glyph-cache not same_area plain 0 0 $width $height
+kill -s TERM "$(xdotool getwindowpid "$ruler")"
+ended_with 0 >/dev/null
 
 # --- A Wayland session showing the program on a plain X server (nested, or across ssh): the
 # window manager gives the focus there, so a press takes no hold of the keyboard. ---
+# shellcheck disable=SC2046  # pkg-config's flags are words of their own
 keyboard_grabbed=$(built_helper keyboard_grabbed $(pkg-config --cflags --libs xcb))
 run6="$work/run6"
 as_user_dir "$run6"
 start_ruler "$run6" WAYLAND_DISPLAY=wayland-0
 xdotool mousemove "$grab_x" "$grab_y" click 1
+# No grab must come: the press is given the time a grab takes.
 sleep 0.3
 check "in a Wayland session on a plain X server a press grabs no keyboard" not "$keyboard_grabbed"
 kill "$ruler_pid"

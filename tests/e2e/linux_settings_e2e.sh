@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034,SC2154  # variables shared with linux_e2e.sh
 # Sourced by linux_e2e.sh, whose helpers it uses: nothing the user set is lost. Every ending
 # the program can catch saves the settings (SIGTERM, SIGHUP, SIGINT, the X server gone,
 # xkill); the save is durable (strace shows the order of its calls), keeps the file's mode,
@@ -7,19 +7,20 @@
 # settings file starts the ruler as a small one does.
 
 xprop -root -remove RESOURCE_MANAGER  # back to 96 DPI
-for _ in $(seq 30); do [[ $(visible_windows) -eq 0 ]] && break; sleep 0.1; done
+wait_until 3 not more_windows_than 0
 px() { echo $((($1 * 2 + 15) / 30)); }
 
 # A drag of 40 px left and 20 px up by the orange square, and what exit then writes.
 printf 'WindowX=-600\r\nWindowY=-300\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n' >"$work/dragged.ini"
 drag_ruler() {
+    local placed
+    placed=$(ruler_geometry)
     xdotool mousemove "$grab_x" "$grab_y" mousedown 1
     for step in 1 2 3 4; do
         xdotool mousemove $((grab_x - step * 10)) $((grab_y - step * 5))
     done
-    sleep 0.2
+    wait_until 5 ruler_moved_by -40 -20 "$placed"
     xdotool mouseup 1
-    sleep 0.3
 }
 ruler_process() { xdotool getwindowpid "$ruler"; }
 settings_dir() {  # settings_dir NAME: a fresh directory the ruler's user owns
@@ -35,6 +36,7 @@ no_temporary_left() { [[ $(find "$1" -name '*.tmp' | wc -l) -eq 0 ]]; }
 # --- Each signal ends the program the way the exit command does. As started from a
 # terminal: a job started in the background of a script ignores SIGINT, a script run under
 # nohup SIGHUP too, and the ruler leaves an ignored signal ignored.
+# shellcheck disable=SC2054  # the signals env restores
 ruler_wrapper=(env --default-signal=INT,HUP)
 for signal in TERM HUP INT; do
     dir=$(settings_dir "signal-$signal")
@@ -115,8 +117,8 @@ end_session
 # --- The display goes away: the X server ends, or xkill cuts the ruler off. ---
 main_display=$DISPLAY main_xvfb=$XVFB_PID
 lost_display() {  # lost_display NAME: the ruler dragged on a display of its own
-    xvfb_start -screen 0 ${width}x${height}x24 -dpi 96
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xvfb_start -screen 0 "${width}x${height}x24" -dpi 96
+    wait_until 5 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
     dir=$(settings_dir "$1")
     start_ruler "$dir"
     drag_ruler
@@ -142,6 +144,7 @@ dir=$(settings_dir durable)
 printf 'bdType=both\r\n' >"$dir/Zumetra.ini"
 chmod 600 "$dir/Zumetra.ini"
 [[ ${#runner[@]} -eq 0 ]] || chown "$user" "$dir/Zumetra.ini"
+# shellcheck disable=SC2054  # strace's list of calls
 ruler_wrapper=(strace -qq -o "$dir/strace.log" -e trace=openat,write,pwrite64,fsync,close,rename)
 start_ruler "$dir"
 ruler_wrapper=()
@@ -239,11 +242,9 @@ truncate -s 1G "$dir/Zumetra.ini"
 started=$(date +%s%N)
 start_ruler "$dir"
 echo "     a 1 GiB settings file: window mapped after $((($(date +%s%N) - started) / 1000000)) ms" \
-    "(with 0.5 s of settling), $(awk '/VmHWM/ {print $2, $3}' "/proc/$(ruler_process)/status") at most in memory"
-last=huge
-shot $last
+    "(and painted), $(awk '/VmHWM/ {print $2, $3}' "/proc/$(ruler_process)/status") at most in memory"
 check "a 1 GiB settings file is read: vertical scale only" \
-    pixels_are "$(px $((width * 15 - 700 - 750)))" $((origin_y + 5)) "$desk" $((origin_x + 5)) "$(px $((height * 15 - 700 - 750)))" 0,0,0
+    shows huge pixels_are "$(px $((width * 15 - 700 - 750)))" $((origin_y + 5)) "$desk" $((origin_x + 5)) "$(px $((height * 15 - 700 - 750)))" 0,0,0
 check "a 1 GiB settings file costs the ruler no more than 200 MB of memory" \
     test "$(awk '/VmHWM/ {print $2}' "/proc/$(ruler_process)/status")" -lt 200000
 kill -s TERM "$(ruler_process)"

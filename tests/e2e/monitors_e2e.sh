@@ -23,7 +23,7 @@ source "$repo/tests/e2e/xvfb.sh"
 # The monitors live as long as the server does, not only while a client is connected.
 xvfb_start -screen 0 ${width}x${height}x24 -dpi 96 -noreset
 pids+=("$XVFB_PID")
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+wait_until 5 xdpyinfo -display "$DISPLAY" >/dev/null 2>&1
 left_monitor() { xrandr --setmonitor L "$monitor/271x$height/203+$1+0" none; }
 right_monitor() { xrandr --setmonitor R "$monitor/271x$height/203+$1+0" screen; }
 left_monitor 0
@@ -54,18 +54,14 @@ saved_place() {  # saved_place DIR WINDOWX WINDOWY: exit wrote that place
     [[ $(head -2 "$1/Zumetra.ini" | tr -d '\r' | paste -sd' ') == "WindowX=$2 WindowY=$3" ]]
 }
 exit_ruler() {  # exit_ruler X Y: the exit command from the menu opened on the square there
-    xdotool mousemove $(($1 + 10)) $(($2 + 5)) click 3
-    sleep 0.4
-    xdotool key x
-    for _ in $(seq 30); do kill -0 "$ruler_pid" 2>/dev/null || break; sleep 0.1; done
-    ! kill -0 "$ruler_pid" 2>/dev/null
+    menu $(($1 + 10)) $(($2 + 5)) x
+    wait_until 3 not kill -0 "$ruler_pid" 2>/dev/null
 }
 
 # --- No settings file: the ruler covers the primary monitor. ---
 as_user_dir "$work/first"
 start_ruler "$work/first"
-shot first
-check "the ruler window covers what it draws on the primary monitor" covers_what_is_drawn
+check "the ruler window covers what it draws on the primary monitor" shows first covers_what_is_drawn
 check "its square sits at the primary monitor's bottom-right corner" \
     square_at $((monitor + origin_x)) $origin_y
 check "nothing of it shows on the left-hand monitor" \
@@ -76,17 +72,15 @@ check "the place counts from the primary monitor's corner" saved_place "$work/fi
 # --- Saved places on the other monitor come back exactly. ---
 settings "$work/left" -15360 -450
 start_ruler "$work/left"
-shot left
 check "a place 1024 px left of the primary monitor puts the ruler on the left-hand one" \
-    square_at $origin_x $((origin_y - 30))
+    shows left square_at $origin_x $((origin_y - 30))
 check "and the same place is saved again" exit_ruler $origin_x $((origin_y - 30))
 check "exactly" saved_place "$work/left" -15360 -450
 
 # Most of the scales off the screen, the square still on a monitor.
 settings "$work/edge" -29000 0
 start_ruler "$work/edge"
-shot edge
-check "a place with most of the scales off the screen is kept" square_at $((monitor - 1933 + origin_x)) $origin_y
+check "a place with most of the scales off the screen is kept" shows edge square_at $((monitor - 1933 + origin_x)) $origin_y
 check "and saved as it was" exit_ruler $((monitor - 1933 + origin_x)) $origin_y
 check "exactly, too" saved_place "$work/edge" -29000 0
 
@@ -97,8 +91,7 @@ for place in "30000 0" "-40000 -40000" "0 12000" "340282346638528859811704183484
     dir="$work/off-$RANDOM"
     settings "$dir" "$x" "$y"
     start_ruler "$dir"
-    shot off
-    check "WindowX=${x:0:12} WindowY=$y starts at the default place" square_at $((monitor + origin_x)) $origin_y
+    check "WindowX=${x:0:12} WindowY=$y starts at the default place" shows off square_at $((monitor + origin_x)) $origin_y
     check "and exit saves the default place" exit_ruler $((monitor + origin_x)) $origin_y
     check "as 0, 0" saved_place "$dir" 0 0
 done
@@ -109,34 +102,28 @@ start_ruler "$work/drag"
 grab_x=$((monitor + origin_x + 8)) grab_y=$((origin_y + 5))
 xdotool mousemove $grab_x $grab_y mousedown 1
 for step in $(seq 1 20); do xdotool mousemove $((grab_x - step * 60)) $((grab_y - step * 10)); done
-sleep 0.2
+shows dragging square_at $((monitor + origin_x - 1200)) $((origin_y - 200))
 xdotool mouseup 1
-shot dragged
 check "the dragged ruler crossed onto the left-hand monitor" \
-    square_at $((monitor + origin_x - 1200)) $((origin_y - 200))
+    shows dragged square_at $((monitor + origin_x - 1200)) $((origin_y - 200))
 check "exit after the drag" exit_ruler $((monitor + origin_x - 1200)) $((origin_y - 200))
 check "saves the place left of the primary monitor" saved_place "$work/drag" -18000 -3000
 start_ruler "$work/drag"
-shot drag-restart
-check "the next start puts it back there" square_at $((monitor + origin_x - 1200)) $((origin_y - 200))
+check "the next start puts it back there" shows drag-restart square_at $((monitor + origin_x - 1200)) $((origin_y - 200))
 
 # --- Monitors change while it runs. ---
 xrandr --delmonitor L
-sleep 1
-shot unplugged
 check "unplugging the monitor it was on brings the ruler back to its default place" \
-    square_at $((monitor + origin_x)) $origin_y
+    shows unplugged square_at $((monitor + origin_x)) $origin_y
 left_monitor 0
-sleep 0.5
 # The primary monitor moves to the left of the framebuffer, the other one to its right.
 xrandr --delmonitor L
 xrandr --delmonitor R
 right_monitor 0
 left_monitor $monitor
-sleep 1
-shot rearranged
-check "when the primary monitor moves, the ruler moves with it" square_at $origin_x $origin_y
-check "the ruler window covers what it draws at its new place" covers_what_is_drawn
+check "when the primary monitor moves, the ruler moves with it" \
+    shows rearranged square_at $origin_x $origin_y
+check "the ruler window covers what it draws at its new place" shows rearranged covers_what_is_drawn
 check "exit after the changes" exit_ruler $origin_x $origin_y
 check "saves the default place" saved_place "$work/drag" 0 0
 
@@ -144,21 +131,19 @@ check "saves the default place" saved_place "$work/drag" 0 0
 printf '<openbox_config xmlns="http://openbox.org/3.4/rc"><mouse/></openbox_config>\n' >"$work/rc.xml"
 openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 1
+wait_until 10 window_manager_runs || give_up "openbox did not start within 10 s"
 # The primary monitor is on the left now: a place one monitor to its right.
 settings "$work/managed" 15360 0
 start_ruler "$work/managed"
-shot managed
 check "under a window manager a saved place on the right-hand monitor is kept" \
-    square_at $((monitor + origin_x)) $origin_y
+    shows managed square_at $((monitor + origin_x)) $origin_y
 grab_x=$((monitor + origin_x + 8)) grab_y=$((origin_y + 5))
 xdotool mousemove $grab_x $grab_y mousedown 1
 for step in $(seq 1 10); do xdotool mousemove $((grab_x - step * 50)) $grab_y; done
-sleep 0.2
+shows managed-dragging square_at $((monitor + origin_x - 500)) $origin_y
 xdotool mouseup 1
-shot managed-dragged
 check "and a drag across onto the primary monitor follows the pointer" \
-    square_at $((monitor + origin_x - 500)) $origin_y
+    shows managed-dragged square_at $((monitor + origin_x - 500)) $origin_y
 check "exit under the window manager" exit_ruler $((monitor + origin_x - 500)) $origin_y
 check "saves the place it was dragged to" saved_place "$work/managed" 7860 0
 

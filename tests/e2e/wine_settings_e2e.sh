@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154  # variables shared with wine_e2e.sh
 # Sourced by wine_e2e.sh, whose helpers it uses: the Windows program keeps what the user set
 # when another program holds Zumetra.ini for a moment, and when the session ends, without a
 # box holding the shutdown up when the save fails; a hidden file stays hidden, a read-only one
@@ -8,8 +8,8 @@ hold_file=$work/hold_file.exe
 x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -municode -static -o "$hold_file" "$here/hold_file.cpp" ||
   give_up "tests/e2e/hold_file.cpp did not build"
 first_run=$'WindowX=0\r\nWindowY=0\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n'
-home_x=$(($(px $origin_x) + 5))
-home_y=$(($(px $origin_y) + 3))
+home_x=$(($(px "$origin_x") + 5))
+home_y=$(($(px "$origin_y") + 3))
 holds() {  # holds TEXT: Zumetra.ini is exactly that
   [[ "$(od -c "$run/Zumetra.ini")" == "$(printf '%s' "$1" | od -c)" ]]
 }
@@ -17,6 +17,14 @@ ended_with() {  # ended_with STATUS: the program ended by itself with that statu
   wait_exit && [[ $(cat "$run/exit-status") == "$1" ]]
 }
 ended_failing() { wait_exit && [[ $(cat "$run/exit-status") != 0 ]]; }
+menu_shows() {  # the context menu is mapped beside the ruler's window
+  (($(xdotool search --onlyvisible --class '^zumetra\.exe$' 2>/dev/null | wc -l) > 1))
+}
+exit_by_menu() {  # the exit command, from the menu opened on the origin square
+  xdotool mousemove "$home_x" "$home_y" click 3
+  wait_until 5 menu_shows
+  xdotool key x
+}
 launch_logged() {  # launch, keeping what the program says on standard error
   rm -f "$run/exit-status"
   (cd "$run" && wine_run "$exe" >/dev/null 2>"$work/stderr.txt"; echo $? >"$run/exit-status") &
@@ -28,11 +36,8 @@ printf 'bdType=both\r\n' >"$run/Zumetra.ini"
 launch
 wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
 (cd "$run" && wine_run "$hold_file" Zumetra.ini 1500 >"$work/held.txt" 2>&1) &
-for _ in $(seq 100); do grep -q held "$work/held.txt" 2>/dev/null && break; sleep 0.1; done
-check "another program holds Zumetra.ini" grep -q held "$work/held.txt"
-xdotool mousemove "$home_x" "$home_y" click 3
-sleep 0.7
-xdotool key x
+check "another program holds Zumetra.ini" wait_until 10 grep -q held "$work/held.txt" 2>/dev/null
+exit_by_menu
 check "exit while the file is held ends with status 0" ended_with 0
 check "the held file gets the settings once it is free" holds "$first_run"
 
@@ -42,9 +47,7 @@ printf 'bdType=both\r\n' >"$run/Zumetra.ini"
 (cd "$run" && wine_run attrib +h Zumetra.ini >/dev/null 2>&1)
 launch
 wait_pixel "$home_x" "$home_y" "$orange" >/dev/null
-xdotool mousemove "$home_x" "$home_y" click 3
-sleep 0.7
-xdotool key x
+exit_by_menu
 check "exit over a hidden file ends with status 0" ended_with 0
 check "the hidden file gets the settings" holds "$first_run"
 check "the file is still hidden" \

@@ -156,7 +156,7 @@ Settings ReadBack(const std::string& file) {
         if (key.stored != nullptr) {
             state.*key.stored = RulerValue(lines[i].value);
         } else {
-            Check(key.take(lines[i].value, settings), "positions read back", file);
+            Check(key.Take(lines[i].value, settings), "positions read back", file);
         }
     }
     ApplyStoredSettings(state, settings);
@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.key->stored != nullptr) {
             state.*line.key->stored = RulerValue(line.value);
         } else {
-            line.key->take(line.value, saved);
+            line.key->Take(line.value, saved);
         }
     }
     Check(Matches(ParseSettings(WithLfLineEnds(text)), lines), "CR LF, CR and LF split alike");

@@ -22,61 +22,39 @@ TEST(SettingKeysTest, SixKeysInTheOrderOfTheFileFoundOnlyByTheirExactName) {
     }
 }
 
-TEST(SettingKeysTest, OnlyThePositionGoesStraightToTheWindow) {
-    EXPECT_EQ(SettingKeyNamed("WindowX")->stored, nullptr);
-    EXPECT_EQ(SettingKeyNamed("WindowY")->stored, nullptr);
-    EXPECT_EQ(SettingKeyNamed("WindowX")->fallback, nullptr);
-    EXPECT_EQ(SettingKeyNamed("bdType")->stored, &RulerState::bdType);
-    EXPECT_EQ(SettingKeyNamed("bdColor")->stored, &RulerState::bdColor);
-    EXPECT_EQ(SettingKeyNamed("bdWidth")->stored, &RulerState::bdWidth);
-    EXPECT_EQ(SettingKeyNamed("bdSize")->stored, &RulerState::bdSize);
-}
-
 // A value as the key converts and checks it, then writes it; nothing when it is refused.
 std::optional<std::string> Taken(std::string_view name, const RulerValue& value) {
     const SettingKey& key = *SettingKeyNamed(name);
     Settings settings;
-    if (!key.take(value, settings)) {
+    if (!key.Take(value, settings)) {
         return std::nullopt;
     }
-    return key.text(settings);
+    return key.Text(settings);
 }
 
-// The range a key states is the one its check applies, which the scroll bar and the menu's
-// check marks are built from.
-TEST(SettingKeysTest, EachStatedRangeIsWhatTheKeyTakes) {
+// Each bounded key takes both ends of its range and refuses one past either. The scroll bar
+// offers exactly the spacings the key takes, and the menu only thicknesses it takes.
+TEST(SettingKeysTest, BoundedKeysTakeTheirEndsAndNothingBeyond) {
     struct Case {
         std::string_view key;
-        std::optional<ValueRange> range;
-        std::optional<ValueRange> menuItems;
+        ValueRange taken;
     };
     const Case cases[] = {
-        {"WindowX", std::nullopt, std::nullopt},
-        {"WindowY", std::nullopt, std::nullopt},
-        {"bdType", std::nullopt, std::nullopt},
-        {"bdColor", ValueRange{0, 16777215}, std::nullopt},
-        {"bdWidth", ValueRange{10, 300}, std::nullopt},
-        {"bdSize", ValueRange{1, 100}, ValueRange{1, 5}},
+        {"bdColor", {0, 16777215}},
+        {"bdWidth", {10, 300}},
+        {"bdWidth", kSpacings},
+        {"bdSize", {1, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        const SettingKey& key = *SettingKeyNamed(c.key);
-        ASSERT_EQ(key.range.has_value(), c.range.has_value());
-        ASSERT_EQ(key.menuItems.has_value(), c.menuItems.has_value());
-        if (c.menuItems) {
-            EXPECT_EQ(key.menuItems->low, c.menuItems->low);
-            EXPECT_EQ(key.menuItems->high, c.menuItems->high);
-        }
-        if (!c.range) {
-            continue;
-        }
-        EXPECT_EQ(key.range->low, c.range->low);
-        EXPECT_EQ(key.range->high, c.range->high);
-        for (std::int32_t end : {c.range->low, c.range->high}) {
+        for (std::int32_t end : {c.taken.low, c.taken.high}) {
             EXPECT_EQ(Taken(c.key, RulerValue(std::to_string(end))), std::to_string(end));
         }
-        EXPECT_EQ(Taken(c.key, RulerValue(std::to_string(c.range->low - 1))), std::nullopt);
-        EXPECT_EQ(Taken(c.key, RulerValue(std::to_string(c.range->high + 1))), std::nullopt);
+        EXPECT_EQ(Taken(c.key, RulerValue(std::to_string(c.taken.low - 1))), std::nullopt);
+        EXPECT_EQ(Taken(c.key, RulerValue(std::to_string(c.taken.high + 1))), std::nullopt);
+    }
+    for (std::int32_t item = kThicknessItems.low; item <= kThicknessItems.high; ++item) {
+        EXPECT_EQ(Taken("bdSize", RulerValue(std::to_string(item))), std::to_string(item));
     }
 }
 

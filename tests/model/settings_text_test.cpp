@@ -108,7 +108,7 @@ TEST(ParseSettingsTest, WhatIsWrittenReadsBack) {
     Settings saved{-1200, 13090.91f, "tate", 16777215, 10, 100};
     Settings read;
     for (const SettingLine& line : ParseSettings(FormatSettings(saved))) {
-        EXPECT_TRUE(line.key->take(line.value, read)) << line.key->name;
+        EXPECT_TRUE(line.key->Take(line.value, read)) << line.key->name;
     }
     EXPECT_EQ(read, saved);
 }

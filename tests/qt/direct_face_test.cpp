@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "direct_face.h"
+#include "label_text.h"
 #include "qt_convert.h"
 
 using namespace zumetra;
@@ -94,6 +95,33 @@ class DirectFaceTest : public QObject {
         QVERIFY(direct != nullptr);
         QVERIFY(!direct->Measure("情報").has_value());
         QVERIFY(!direct->Glyphs("1 0", {20, 20}).has_value());
+    }
+
+    // The labels' check against Qt finds a drawing that differs, and Qt then draws every caption.
+    void labelsFallBackToQtWhereTheDirectDrawingDiffers() {
+        qt::LabelText labels;
+        tk::PaintItem caption;
+        caption.kind = tk::PaintItem::Kind::Text;
+        caption.text = "10";
+        caption.rect = {0, 0, 30, 20};
+        QRegion direct = labels.Glyphs(caption);
+        labels.Measure(caption.font, caption.text);
+        qt::LabelText::Drawn drawn = labels.DrawnDirectly();
+        QCOMPARE(drawn.glyphs.size(), 1U);
+        QCOMPARE(drawn.sizes.size(), 1U);
+        QVERIFY(qt::LabelText::SameAsQt(drawn));
+
+        qt::LabelText::Drawn moved = drawn;
+        moved.glyphs.front().second.translate(1, 0);
+        QVERIFY(!qt::LabelText::SameAsQt(moved));
+        qt::LabelText::Drawn wider = drawn;
+        ++std::get<tk::PixelSize>(wider.sizes.front()).width;
+        QVERIFY(!qt::LabelText::SameAsQt(wider));
+
+        labels.DrawAsQt();
+        QCOMPARE(Area(labels.Glyphs(caption) ^ direct), 0);
+        QVERIFY(labels.DrawnDirectly().glyphs.empty());
+        QVERIFY(labels.DrawnDirectly().sizes.empty());
     }
 };
 

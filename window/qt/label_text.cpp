@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScreen>
 #include <cmath>
@@ -12,6 +13,21 @@
 #include "qt_convert.h"
 
 namespace zumetra::qt {
+namespace {
+
+Q_LOGGING_CATEGORY(labelsLog, "zumetra.labels", QtInfoMsg)
+
+// An image whose fonts take that DPI, as Qt's default for fonts is on screen.
+QImage ImageAt(int dpi, tk::PixelSize size) {
+    QImage image(std::max(size.width, 1), std::max(size.height, 1),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::transparent);
+    return image;
+}
+
+}  // namespace
 
 int LabelText::Dpi() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -30,7 +46,7 @@ DirectFace* LabelText::DirectFor(const tk::Font& font) {
     if (found == faces_.end()) {
         std::unique_ptr<DirectFace> direct;
         // A scaled screen draws text another way.
-        if (qGuiApp->devicePixelRatio() == 1.0) {
+        if (qGuiApp->devicePixelRatio() == 1.0 && !qtOnly_) {
             direct = found_ && DirectFace::FontOf(found_) == font
                          ? DirectFace::Open(std::move(found_), Dpi(), config_)
                          : DirectFace::Open(font, Dpi(), config_);
@@ -50,11 +66,32 @@ tk::PixelSize LabelText::Measure(const tk::Font& font, const std::string& text) 
     if (DirectFace* direct = DirectFor(font)) {
         size = direct->Measure(text);
     }
-    if (!size) {
-        QFontMetrics metrics(ToQFont(font, false));
-        size = tk::PixelSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+    if (size) {
+        direct_.dpi = Dpi();
+        direct_.sizes.emplace_back(font, text, *size);
+    } else {
+        size = QtSize(font, text, Dpi());
     }
     return sizes_.emplace(std::move(id), *size).first->second;
+}
+
+tk::PixelSize LabelText::QtSize(const tk::Font& font, const std::string& text, int dpi) {
+    QImage device = ImageAt(dpi, {1, 1});
+    QFontMetrics metrics(ToQFont(font, false), &device);
+    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+}
+
+QRegion LabelText::QtGlyphs(const tk::PaintItem& text, int dpi) {
+    QImage image = ImageAt(dpi, {text.rect.width, text.rect.height});
+    {
+        QPainter painter(&image);
+        painter.setFont(ToQFont(text.font, false));
+        painter.setPen(Qt::black);
+        int align = text.alignment == tk::Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+        painter.drawText(image.rect(), align | Qt::AlignTop | Qt::TextSingleLine,
+                         ToQString(text.text));
+    }
+    return QRegion(QBitmap::fromImage(image.createAlphaMask()));
 }
 
 const QRegion& LabelText::Glyphs(const tk::PaintItem& text) {
@@ -71,27 +108,48 @@ const QRegion& LabelText::Glyphs(const tk::PaintItem& text) {
     if (direct != nullptr && text.alignment == tk::Alignment::Left) {
         glyphs = direct->Glyphs(text.text, {box.width, box.height});
     }
-    if (!glyphs) {
-        QImage image(std::max(box.width, 1), std::max(box.height, 1),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setFont(ToQFont(text.font, false));
-            painter.setPen(Qt::black);
-            int align = text.alignment == tk::Alignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
-            painter.drawText(image.rect(), align | Qt::AlignTop | Qt::TextSingleLine,
-                             ToQString(text.text));
-        }
-        glyphs = QRegion(QBitmap::fromImage(image.createAlphaMask()));
+    if (glyphs) {
+        direct_.dpi = Dpi();
+        direct_.glyphs.emplace_back(text, *glyphs);
+    } else {
+        glyphs = QtGlyphs(text, Dpi());
     }
     return glyphs_.emplace(std::move(id), std::move(*glyphs)).first->second;
+}
+
+bool LabelText::SameAsQt(const Drawn& drawn) {
+    for (const auto& [font, text, size] : drawn.sizes) {
+        tk::PixelSize qt = QtSize(font, text, drawn.dpi);
+        if (qt.width != size.width || qt.height != size.height) {
+            qCInfo(labelsLog) << "Qt measures" << ToQString(text)
+                              << "otherwise than the direct face"
+                              << "at" << drawn.dpi << "dpi: Qt draws the captions";
+            return false;
+        }
+    }
+    for (const auto& [text, glyphs] : drawn.glyphs) {
+        if (!(QtGlyphs(text, drawn.dpi) ^ glyphs).isEmpty()) {
+            qCInfo(labelsLog) << "Qt draws" << ToQString(text.text) << "otherwise than the direct"
+                              << "face at" << drawn.dpi << "dpi: Qt draws the captions";
+            return false;
+        }
+    }
+    qCDebug(labelsLog) << "the direct face draws" << drawn.glyphs.size() << "captions as Qt does at"
+                       << drawn.dpi << "dpi";
+    return true;
+}
+
+void LabelText::DrawAsQt() {
+    qtOnly_ = true;
+    CloseFaces();
+    ScreensChanged();
 }
 
 void LabelText::ScreensChanged() {
     faces_.clear();
     sizes_.clear();
     glyphs_.clear();
+    direct_ = {};
 }
 
 }  // namespace zumetra::qt

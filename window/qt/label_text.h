@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "direct_face.h"
 #include "paint_list.h"
@@ -16,6 +18,8 @@ namespace zumetra::qt {
 // font the direct face can draw as Qt would is drawn from it, so that the ruler's labels need
 // no font database; any other through Qt. Kept until the screens change, as the ruler's twenty
 // labels share eleven captions in one font and every paint, outline and hit test asks again.
+// What the direct faces drew is compared with Qt's own drawing once the forms are shown; where
+// any of it differs, Qt draws every caption from then on.
 class LabelText {
   public:
     // Fonts found through that fontconfig configuration (null: fontconfig's current one), one
@@ -36,10 +40,25 @@ class LabelText {
         config_ = nullptr;
     }
 
+    // What the direct faces measured and drew so far, at the DPI they drew it.
+    struct Drawn {
+        int dpi = 96;
+        std::vector<std::tuple<tk::Font, std::string, tk::PixelSize>> sizes;
+        std::vector<std::pair<tk::PaintItem, QRegion>> glyphs;
+    };
+    Drawn DrawnDirectly() const { return direct_; }
+    // Qt measures and draws all of it alike, pixel for pixel. Loads Qt's font database; on the
+    // main thread, as Qt may draw text otherwise on another.
+    static bool SameAsQt(const Drawn& drawn);
+    // From now on Qt measures and draws every caption.
+    void DrawAsQt();
+
   private:
     // Qt's default DPI for fonts, the primary screen's.
     static int Dpi();
     static std::string IdOf(const tk::Font& font);
+    static tk::PixelSize QtSize(const tk::Font& font, const std::string& text, int dpi);
+    static QRegion QtGlyphs(const tk::PaintItem& text, int dpi);
     // Opened once per font until the screens change; null where Qt draws the font.
     DirectFace* DirectFor(const tk::Font& font);
 
@@ -48,6 +67,8 @@ class LabelText {
     std::map<std::string, std::unique_ptr<DirectFace>> faces_;
     std::unordered_map<std::string, tk::PixelSize> sizes_;
     std::unordered_map<std::string, QRegion> glyphs_;
+    Drawn direct_;
+    bool qtOnly_ = false;
 };
 
 }  // namespace zumetra::qt

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -138,8 +140,43 @@ void QtPlatform::ScheduleMonitorsChanged() {
                 }
                 window->Form().RaiseMonitorsChanged();
             }
+            CheckLabels();
         },
         Qt::QueuedConnection);
+}
+
+void QtPlatform::CaptionsDrawn() {
+    labels_.CloseFaces();
+    CheckLabels();
+}
+
+void QtPlatform::CheckLabels() {
+    // After the windows' next paint, so that it does not wait for Qt's font database.
+    for (auto& [form, window] : windows_) {
+        window->installEventFilter(this);
+    }
+}
+
+bool QtPlatform::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::Paint) {
+        return false;
+    }
+    for (auto& [form, window] : windows_) {
+        window->removeEventFilter(this);
+    }
+    QTimer::singleShot(0, this, [this] {
+        if (LabelText::SameAsQt(labels_.DrawnDirectly())) {
+            return;
+        }
+        labels_.DrawAsQt();
+        for (auto& [form, window] : windows_) {
+            if (!window->Form().WindowKind().framed) {
+                window->FollowModel();
+            }
+            window->ScheduleSync();
+        }
+    });
+    return false;
 }
 
 tk::Color QtPlatform::SystemColorValue(int index) {

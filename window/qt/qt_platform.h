@@ -50,8 +50,8 @@ class QtPlatform : public QObject, public tk::Platform {
 
     FormWindow* WindowOf(const tk::Form& form) const;
     // Once the forms are shown: the fonts their captions were drawn from are closed, and that
-    // configuration is no longer used.
-    void CaptionsDrawn() { labels_.CloseFaces(); }
+    // configuration is no longer used. What the direct faces drew is then checked.
+    void CaptionsDrawn();
 
   private:
     // Follows Qt's news of screens: each screen's changes, and the screens that come and go.
@@ -60,6 +60,10 @@ class QtPlatform : public QObject, public tk::Platform {
     // Once per burst of news: every window back on its place from the primary monitor's
     // corner, then every form told.
     void ScheduleMonitorsChanged();
+    // Once the forms have drawn their captions: what the direct faces drew, compared with
+    // Qt's drawing of it; where any differs, every form is drawn again by Qt.
+    void CheckLabels();
+    bool eventFilter(QObject* object, QEvent* event) override;
     // A dialog of ours stays above the form kept on top, as on Windows, where it is owned by it.
     void KeepAboveKeptOnTop(QWidget& dialog) const;
 

@@ -49,6 +49,7 @@ settings() {  # settings DIR WINDOWX WINDOWY: a settings file with that place
     as_user_dir "$1"
     printf 'WindowX=%s\r\nWindowY=%s\r\nbdType=both\r\nbdColor=0\r\nbdWidth=75\r\nbdSize=1\r\n' \
         "$2" "$3" >"$1/Zumetra.ini"
+    as_user_file "$1/Zumetra.ini"
 }
 saved_place() {  # saved_place DIR WINDOWX WINDOWY: exit wrote that place
     [[ $(head -2 "$1/Zumetra.ini" | tr -d '\r' | paste -sd' ') == "WindowX=$2 WindowY=$3" ]]

@@ -55,6 +55,10 @@ as_user_dir() {  # a directory the ruler's user owns
     mkdir -p "$1"
     [[ ${#runner[@]} -eq 0 ]] || chown "$user" "$1"
 }
+# A file made for the ruler's user is theirs: the ruler replaces no file its user may not write.
+as_user_file() {
+    [[ ${#runner[@]} -eq 0 ]] || chown "$user" "$1"
+}
 
 
 ruler_wrapper=()  # a command the ruler runs under, as its user

@@ -439,7 +439,7 @@ class QtPlatformTest : public QObject {
         tk::PixelRect form = form1().WindowPixels();
         QImage image(form.width, form.height, QImage::Format_RGB32);
         QPainter painter(&image);
-        Window(form1()).Paintable().Paint(painter);
+        Window(form1()).Paintable().Paint(painter, std::nullopt);
         return image;
     }
     QRect BarOnTheForm() {

@@ -10,6 +10,7 @@
 #include "outside_endings.h"
 #include "program.h"
 #include "qt_platform.h"
+#include "window_system.h"
 #include "x11/x11_display.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         return answer->status;
     }
     zumetra::qt::PrepareQtEnvironment();
+    zumetra::qt::PreferNativeWayland();
     zumetra::qt::FontReader fonts;
     std::optional<zumetra::qt::QtStartWatch> watch(std::in_place);
     QApplication application(argc, argv);

@@ -33,10 +33,13 @@ void Surface::AddRectsOf(const tk::PaintItem& item, std::vector<QRect>& rects) {
     }
 }
 
-void Surface::Paint(QPainter& painter) {
+// Where a compositor shows the window's picture as it is, with no outline to cut the key colour
+// away, the transparent pixels do.
+void Surface::Paint(QPainter& painter, std::optional<tk::Color> key) {
     std::vector<QRect> rects;
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const tk::PaintItem& item : tk::PaintListOf(form_, tk::PaintScope::Surface)) {
-        QColor color = ToQColor(item.color);
+        QColor color = item.color == key ? QColor(Qt::transparent) : ToQColor(item.color);
         if (item.control == nullptr) {
             // The background covers the whole window, also where a resized window outgrew it.
             painter.fillRect(painter.window(), color);

@@ -2,6 +2,10 @@
 
 #include "x11/x11_shape.h"
 #include "x11/x11_window_system.h"
+#if ZUMETRA_LAYER_SHELL
+#include "wayland/layer_shell_choice.h"
+#include "wayland/layer_window_system.h"
+#endif
 
 namespace zumetra::qt {
 namespace {
@@ -25,7 +29,7 @@ class QtWindowSystem : public WindowSystem {
   public:
     tk::Capabilities Supports() const override { return {}; }
     std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool, DragInput&) override {
-        return std::make_unique<QtWindow>(window);
+        return QtNativeWindow(window);
     }
     QSize ScreenSize() const override { return {}; }
     std::unique_ptr<MenuHold> HoldMenuOpen() override { return nullptr; }
@@ -34,10 +38,32 @@ class QtWindowSystem : public WindowSystem {
 
 }  // namespace
 
+void PreferNativeWayland() {
+#if ZUMETRA_LAYER_SHELL
+    ChooseLayerShell();
+#endif
+}
+
+namespace {
+
+std::unique_ptr<WindowSystem> MakeWindowSystem() {
+#if ZUMETRA_LAYER_SHELL
+    if (OnLayerShell()) {
+        return MakeLayerWindowSystem();
+    }
+#endif
+    return OnX11() ? MakeX11WindowSystem() : std::make_unique<QtWindowSystem>();
+}
+
+}  // namespace
+
 WindowSystem& CurrentWindowSystem() {
-    static const std::unique_ptr<WindowSystem> current =
-        OnX11() ? MakeX11WindowSystem() : std::make_unique<QtWindowSystem>();
+    static const std::unique_ptr<WindowSystem> current = MakeWindowSystem();
     return *current;
+}
+
+std::unique_ptr<NativeWindow> QtNativeWindow(QWidget& window) {
+    return std::make_unique<QtWindow>(window);
 }
 
 }  // namespace zumetra::qt

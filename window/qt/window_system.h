@@ -65,8 +65,15 @@ class WindowSystem {
     virtual bool FocusesUnmanaged() const = 0;
 };
 
+// Before the QApplication is made, once Qt's environment is set for X11: where the ruler runs
+// native on Wayland instead, Qt is set for that.
+void PreferNativeWayland();
+
 // The window system the program runs on; picked at the first call, once the QApplication
 // exists.
 WindowSystem& CurrentWindowSystem();
+
+// The native side Qt alone gives a window.
+std::unique_ptr<NativeWindow> QtNativeWindow(QWidget& window);
 
 }  // namespace zumetra::qt

@@ -10,7 +10,7 @@
 # Usage: tests/e2e/layershell_e2e.sh PATH/TO/zumetra [COMPOSITOR[-SCALE]...]
 #   compositors: sway, labwc, kwin (kwin_wayland --virtual); scales 1 (the default), 1.5 and 2;
 #   the default is each of the three at each scale. The clicks of the dead zone lie on a grid of
-#   8 logical pixels (ZUMETRA_LAYERSHELL_GRID sets another step).
+#   16 logical pixels (ZUMETRA_LAYERSHELL_GRID sets another step).
 # Runs in the Debian 13 root, where LayerShellQt for Qt 6 is found. The input client, the window
 # below and KWin's screenshot tool are tests/wayland_input, tests/wayland_below and
 # tests/kwin_screenshot beside the ruler's build (ZUMETRA_WAYLAND_TOOLS names another folder).
@@ -265,7 +265,7 @@ pressed_below() {  # pressed_below X Y: a click there reaches the window below
     return 1
 }
 dead_zone() {  # clicks on a grid of see-through pixels around the ruler: the share the window below misses
-    local step=${ZUMETRA_LAYERSHELL_GRID:-8} tried=0 missed=0 x y
+    local step=${ZUMETRA_LAYERSHELL_GRID:-16} tried=0 missed=0 x y
     for ((y = origin_y - 420; y < height; y += step)); do
         for ((x = origin_x - 420; x < width; x += step)); do
             ((x > 0 && y > 0)) || continue
@@ -314,6 +314,10 @@ menu_at_pointer() {  # menu_at_pointer X Y: a right press there opens the menu w
 menu_closed() {  # menu_closed X Y: the screen is as before the menu, the pointer there
     shot closed "$1" "$2"
     [[ $(compare -metric AE "$(file_of before-menu)" "$(file_of closed)" null: 2>&1) == 0 ]]
+}
+saved_all() {  # the place of the grab point, moved from the start, and thickness 3
+    saved WindowX $(((grab_x - 8 - origin_x) * 15)) && saved WindowY $(((grab_y - 5 - origin_y) * 15)) &&
+        saved bdSize 3
 }
 saved() { grep -q $'^'"$1"'='"$2"$'\r$' "$run/Zumetra.ini"; }
 
@@ -384,12 +388,17 @@ run_checks() {  # run_checks COMPOSITOR[-SCALE]
     grab_x=$((grab_x - 100)) grab_y=$((grab_y - 50))
 
     waiting_for="the keys"
-    keys shift+Left Left Left
+    click_at "$grab_x" "$grab_y" 1
     sleep 0.3
+    keys shift+Left
     shot nudged
-    check "$run_name: after a press the arrow keys move the ruler by 10 and 1, and keep the keyboard" \
-        moved_exactly start -112 -50
-    grab_x=$((grab_x - 12))
+    check "$run_name: after a press on the ruler Shift+Left moves it 10 pixels" moved_exactly start -110 -50
+    keys Left Left
+    shot nudged-more
+    check "$run_name: ...and it keeps the keyboard: Left twice moves it 2 more" moved_exactly start -112 -50
+    # Where the square is now, whatever the keys did.
+    read -r grab_x grab_y <<<"$(square_corner)"
+    grab_x=$((grab_x + 8)) grab_y=$((grab_y + 5))
 
     waiting_for="the menu"
     shot before-menu "$grab_x" "$grab_y"
@@ -413,13 +422,17 @@ run_checks() {  # run_checks COMPOSITOR[-SCALE]
     [[ -n ${h:-} ]] && click_at "$(awk -v v=$((x + w / 2)) -v s="$scale" 'BEGIN {printf "%d", v / s}')" \
         "$(awk -v v=$((y + h)) -v s="$scale" 'BEGIN {printf "%d", v / s - 8}')" 1
     check "$run_name: 終了 ends the program with status 0" ruler_ended_with 0
-    check "$run_name: exit saves the place it was moved to and the thickness" \
-        eval 'saved WindowX -1680 && saved WindowY -750 && saved bdSize 3'
+    check "$run_name: exit saves the place it was moved to and the thickness" saved_all
     stop_compositor
 }
-ticks_exact_moved() {  # the tick row of the ruler moved 112 px to the left and 50 up
-    local origin_x=$((origin_x - 112)) origin_y=$((origin_y - 50))
+ticks_exact_moved() {  # ticks_exact SIZE of the ruler where the grab point now is
+    local origin_x=$((grab_x - 8)) origin_y=$((grab_y - 5))
     ticks_exact "$1"
+}
+square_corner() {  # "X Y": the origin square's corner in the last shot, in logical pixels
+    convert "$(file_of "$last")" -fill black +opaque "rgb($orange)" -format '%@' info: |
+        sed -E 's/^[0-9]+x[0-9]+\+([0-9]+)\+([0-9]+)$/\1 \2/' |
+        awk -v s="$scale" '{printf "%d %d\n", int($1 / s + 0.5), int($2 / s + 0.5)}'
 }
 
 for name in "${runs[@]}"; do

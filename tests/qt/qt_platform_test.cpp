@@ -141,6 +141,32 @@ class QtPlatformTest : public QObject {
         }
     }
 
+    // Where nothing cuts the key colour away (a Wayland compositor shows the picture as it is),
+    // the key colour is painted transparent, and nothing else is.
+    void keyColourIsPaintedTransparent_data() { maskHoldsWhatIsPaintedAndNoKeyColour_data(); }
+    void keyColourIsPaintedTransparent() {
+        QFETCH(QString, settings);
+        Start(settings.toStdString());
+        qt::FormWindow& window = Window(form1());
+        QVERIFY(window.keyColor.has_value());
+        QImage opaque = Painted();
+        QImage keyed(opaque.size(), QImage::Format_ARGB32);
+        keyed.fill(Qt::white);
+        {
+            QPainter painter(&keyed);
+            window.Paintable().Paint(painter, window.keyColor);
+        }
+        int wrong = 0;
+        for (int y = 0; y < opaque.height(); ++y) {
+            for (int x = 0; x < opaque.width(); ++x) {
+                QRgb pixel = keyed.pixel(x, y);
+                wrong +=
+                    opaque.pixel(x, y) == kKey ? qAlpha(pixel) != 0 : pixel != opaque.pixel(x, y);
+            }
+        }
+        QCOMPARE(wrong, 0);
+    }
+
     // The native window is the box around what is drawn, placed where the box lies on the
     // screen, and paints, places its widgets and keys out its pixels at that offset.
     void windowCoversTheBoxOfWhatIsDrawn_data() {
@@ -176,9 +202,9 @@ class QtPlatformTest : public QObject {
         QCOMPARE(window.mask(), window.Shape().translated(-box.topLeft()));
         QRect bar = BarOnTheForm();
         QCOMPARE(bar.topLeft(), SquarePixel() + QPoint(-8, 5));
-        // What the window paints, but for the scroll bar's own widget.
+        // What the window paints, the key colour transparent, but for the scroll bar's own widget.
         QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QImage wanted = painted.copy(box);
+        QImage wanted = Painted(window.keyColor).copy(box);
         for (QImage* image : {&shown, &wanted}) {
             QPainter(image).fillRect(bar.translated(-box.topLeft()), Qt::black);
         }
@@ -434,13 +460,16 @@ class QtPlatformTest : public QObject {
         tk::Pixels pixels(form1().TwipsPerPixel());
         return {pixels.FromTwips(form1().OriginX) + 8, pixels.FromTwips(form1().OriginY) + 5};
     }
-    // The surface of the whole form, in its pixels.
-    QImage Painted() {
+    // The surface of the whole form, in its pixels; a pixel painted transparent comes out black.
+    QImage Painted(std::optional<tk::Color> key = std::nullopt) {
         tk::PixelRect form = form1().WindowPixels();
-        QImage image(form.width, form.height, QImage::Format_RGB32);
-        QPainter painter(&image);
-        Window(form1()).Paintable().Paint(painter, std::nullopt);
-        return image;
+        QImage image(form.width, form.height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            Window(form1()).Paintable().Paint(painter, key);
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
     }
     QRect BarOnTheForm() {
         qt::FormWindow& window = Window(form1());

@@ -138,8 +138,8 @@ void DragPointer::Moved(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixe
     self.moved_ = true;
 }
 
-void DragPointer::Relative(void* data, zwp_relative_pointer_v1*, uint32_t, uint32_t,
-                           wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t, wl_fixed_t) {
+void DragPointer::Relative(void* data, zwp_relative_pointer_v1*, uint32_t, uint32_t, wl_fixed_t dx,
+                           wl_fixed_t dy, wl_fixed_t, wl_fixed_t) {
     auto& self = *static_cast<DragPointer*>(data);
     self.delta_ += QPointF(wl_fixed_to_double(dx), wl_fixed_to_double(dy));
     self.relativeMoved_ = true;
@@ -165,7 +165,6 @@ void DragPointer::Frame(void* data, wl_pointer*) {
         const QPoint before = Rounded(self.global_);
         self.global_ = self.OnAScreen(self.relativeMoved_ ? self.global_ + self.delta_
                                                           : QPointF(self.applied_) + self.local_);
-        qDebug("frame rel %d delta %g %g local %g %g applied %d %d global %g %g", self.relativeMoved_, self.delta_.x(), self.delta_.y(), self.local_.x(), self.local_.y(), self.applied_.x(), self.applied_.y(), self.global_.x(), self.global_.y());
         if (self.following_ && Rounded(self.global_) != before) {
             self.motion_(Rounded(self.global_), self.buttons_);
         }

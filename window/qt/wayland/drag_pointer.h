@@ -41,8 +41,7 @@ class DragPointer {
     static void Global(void* data, wl_registry* registry, uint32_t name, const char* interface,
                        uint32_t version);
     static void Capabilities(void* data, wl_seat* seat, uint32_t capabilities);
-    static void Entered(void* data, wl_pointer*, uint32_t, wl_surface*, int32_t x,
-                        int32_t y);
+    static void Entered(void* data, wl_pointer*, uint32_t, wl_surface*, int32_t x, int32_t y);
     static void Left(void* data, wl_pointer*, uint32_t, wl_surface*);
     static void Moved(void* data, wl_pointer*, uint32_t, int32_t x, int32_t y);
     static void Button(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button,

@@ -1,7 +1,7 @@
 #include "layer_window_system.h"
 
-#include <LayerShellQt/Window>
 #include <QtWaylandClient/private/qwaylandwindow_p.h>
+#include <LayerShellQt/Window>
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -62,11 +62,9 @@ class LayerWindow : public QObject, public NativeWindow {
         switch (event->type()) {
             // A new size comes with its place, and the place may change with it.
             case QEvent::Move:
-                qDebug("move event %d %d", window_.pos().x(), window_.pos().y());
                 Place(window_.pos());
                 return false;
             case QEvent::MouseButtonPress:
-                qDebug("press widget %d %d window %d %d platform %d %d global %g %g", window_.geometry().x(), window_.geometry().y(), window_.windowHandle()->geometry().x(), window_.windowHandle()->geometry().y(), window_.windowHandle()->handle()->geometry().x(), window_.windowHandle()->handle()->geometry().y(), static_cast<QMouseEvent*>(event)->globalPosition().x(), static_cast<QMouseEvent*>(event)->globalPosition().y());
                 pointer_.Follow(true);
                 return false;
             case QEvent::MouseMove:

@@ -169,6 +169,72 @@ class QtPlatformTest : public QObject {
 
     // The native window is the box around what is drawn, placed where the box lies on the
     // screen, and paints, places its widgets and keys out its pixels at that offset.
+    // At a Wayland output's scale a form pixel is more than one device pixel: every line keeps
+    // its thickness in device pixels, wherever its place rounds to.
+    void linesKeepTheirThicknessInDevicePixels_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("thickness");
+        for (double ratio : {1.25, 1.5, 2.0}) {
+            for (int thickness : {1, 3}) {
+                QTest::addRow("scale %g, thickness %d", ratio, thickness) << ratio << thickness;
+            }
+        }
+    }
+    void linesKeepTheirThicknessInDevicePixels() {
+        QFETCH(double, ratio);
+        QFETCH(int, thickness);
+        Start("bdSize=" + std::to_string(thickness) + "\r\n");
+        tk::PixelRect form = form1().WindowPixels();
+        QImage image(std::lround(form.width * ratio), std::lround(form.height * ratio),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            Window(form1()).Paintable().Paint(painter, std::nullopt);
+        }
+        tk::Pixels pixels(form1().TwipsPerPixel());
+        auto box = [&](int n) {
+            tk::PixelRect r = pixels.Of(form1().Line1[n]);
+            return QRect(r.left, r.top, r.width, r.height);
+        };
+        // The ticks, not the base lines they stand on, nor the ticks beside those, the labels or
+        // the origin square.
+        QRegion bases(QRect(SquarePixel() - QPoint(12, 9), QSize(28, 28)));
+        for (int n = 0; n < model::kTickCount; ++n) {
+            if (std::max(box(n).width(), box(n).height()) > 40) {
+                bases += box(n).adjusted(-2, -2, 2, 2);
+            }
+        }
+        for (int k = 0; k < form1().Label1.Count(); ++k) {
+            tk::PixelRect r = pixels.Of(form1().Label1[k]);
+            bases += QRect(r.left, r.top, r.width, r.height).adjusted(-2, -2, 2, 2);
+        }
+        int checked = 0;
+        for (int n = 0; n < model::kTickCount; ++n) {
+            tk::PixelRect r = pixels.Of(form1().Line1[n]);
+            if (!form1().Line1[n].Visible || r.left < 1 || r.top < 1 || bases.intersects(box(n))) {
+                continue;
+            }
+            // Across the line at the middle of its length, a form pixel beyond it either side.
+            const bool upright = r.width < r.height;
+            const int along = std::lround(
+                ((upright ? r.top : r.left) + (upright ? r.height : r.width) / 2.0) * ratio);
+            const int from = std::lround(((upright ? r.left : r.top) - 1) * ratio);
+            const int to =
+                std::lround(((upright ? r.left + r.width : r.top + r.height) + 1) * ratio);
+            int black = 0;
+            for (int across = from; across < to; ++across) {
+                black += (upright ? image.pixel(across, along) : image.pixel(along, across)) ==
+                         qRgb(0, 0, 0);
+            }
+            QVERIFY2(black == thickness,
+                     qPrintable(QString("Line1(%1): %2 device pixels").arg(n).arg(black)));
+            ++checked;
+        }
+        QVERIFY(checked > 50);
+    }
+
     void windowCoversTheBoxOfWhatIsDrawn_data() {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("picked");  // a menu item picked after the start

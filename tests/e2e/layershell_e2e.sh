@@ -109,7 +109,8 @@ start_kwin() {
     # finds those only through a service cache the test session lacks: this KWin lets every
     # client in.
     "${as_user[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
-        "$work/kwin_wayland" --virtual --socket "$wayland" --width "$width" --height "$height" --scale "$scale" \
+        "$work/kwin_wayland" --virtual --socket "$wayland" --width "$(device "$width")" \
+        --height "$(device "$height")" --scale "$scale" \
         >"$work/kwin.log" 2>&1 &
     pids+=($!)
     wait_socket "$wayland"

@@ -245,6 +245,16 @@ start_below() {  # the fullscreen window below the ruler, logging every press it
     for _ in $(seq 50); do [[ -e $work/runtime/presses.log ]] && break; sleep 0.1; done
     sleep 0.5
 }
+typed_below() {  # a key reaches the window below
+    local before
+    before=$(wc -c <"$work/runtime/presses.log")
+    keys a
+    for _ in $(seq 10); do
+        [[ $(wc -c <"$work/runtime/presses.log") -gt $before ]] && return
+        sleep 0.05
+    done
+    return 1
+}
 presses() { grep -o "$press_line" "$work/runtime/presses.log" 2>/dev/null | wc -l; }
 see_through_around() {  # see_through_around X Y: that logical pixel and the four beside it show the window below
     local dx dy
@@ -431,6 +441,7 @@ run_checks() {  # run_checks COMPOSITOR[-SCALE]
         stop_compositor
         return
     fi
+    check "$run_name: the window focused as the ruler starts keeps the keyboard" typed_below
     ruler_box=$(drawn_box)
     local start_x start_y
     read -r start_x start_y <<<"$(square_corner)"

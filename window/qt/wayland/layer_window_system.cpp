@@ -44,7 +44,9 @@ class LayerWindow : public QObject, public NativeWindow {
         layer_->setLayer(LayerShellQt::Window::LayerOverlay);
         layer_->setAnchors({LayerShellQt::Window::AnchorTop, LayerShellQt::Window::AnchorLeft});
         layer_->setExclusiveZone(-1);
-        layer_->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityOnDemand);
+        // Mapped with none: some compositors (sway) give the keyboard to an overlay that wants
+        // it as it maps, away from the window the user is typing in.
+        layer_->setKeyboardInteractivity(LayerShellQt::Window::KeyboardInteractivityNone);
         layer_->setScope(QStringLiteral("zumetra"));
         Place(window_.pos());
     }
@@ -60,6 +62,22 @@ class LayerWindow : public QObject, public NativeWindow {
     // Qt's motion during a drag counts from a place some compositors no longer use.
     bool eventFilter(QObject*, QEvent* event) override {
         switch (event->type()) {
+            // Once the first picture is out, and the surface mapped, a press gives the keyboard.
+            case QEvent::Paint:
+                if (layer_ != nullptr && !takesKeys_) {
+                    takesKeys_ = true;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            layer_->setKeyboardInteractivity(
+                                LayerShellQt::Window::KeyboardInteractivityOnDemand);
+                            if (QtWaylandClient::QWaylandWindow* surface = Surface()) {
+                                surface->commit();
+                            }
+                        },
+                        Qt::QueuedConnection);
+                }
+                return false;
             // A new size comes with its place, and the place may change with it.
             case QEvent::Move:
                 Place(window_.pos());
@@ -104,6 +122,7 @@ class LayerWindow : public QObject, public NativeWindow {
     DragPointer pointer_;
     LayerShellQt::Window* layer_ = nullptr;
     std::optional<QPoint> placed_;
+    bool takesKeys_ = false;
 };
 
 class LayerWindowSystem : public WindowSystem {

@@ -10,8 +10,10 @@
 # the clicks alone are tested, on the pixels sway's run at the same scale shows drawn.
 # Usage: tests/e2e/layershell_e2e.sh PATH/TO/zumetra [COMPOSITOR[-SCALE]...]
 #   compositors: sway, labwc, kwin (kwin_wayland --virtual); scales 1 (the default), 1.5 and 2;
-#   the default is each of the three at each scale. The clicks of the dead zone lie on a grid of
-#   16 logical pixels (ZUMETRA_LAYERSHELL_GRID sets another step).
+#   the default is sway and labwc at each scale and KWin at 1: KWin 6.3's virtual output takes
+#   --scale for a larger mode whose logical size is the mode, so it has no other scale to test
+#   (a KWin run at another scale fails at its start). The clicks of the dead zone lie on a grid
+#   of 16 logical pixels (ZUMETRA_LAYERSHELL_GRID sets another step).
 # Runs in the Debian 13 root, where LayerShellQt for Qt 6 is found. The input client and the
 # window below are tests/wayland_input and tests/wayland_below beside the ruler's build
 # (ZUMETRA_WAYLAND_TOOLS names another folder).
@@ -21,7 +23,7 @@ set -uo pipefail
 binary=$(readlink -f "$1")
 shift
 runs=("$@")
-((${#runs[@]})) || runs=(sway sway-1.5 sway-2 labwc labwc-1.5 labwc-2 kwin kwin-1.5 kwin-2)
+((${#runs[@]})) || runs=(sway sway-1.5 sway-2 labwc labwc-1.5 labwc-2 kwin)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
 for tool in wayland_input wayland_below; do
@@ -109,8 +111,7 @@ start_kwin() {
     # finds those only through a service cache the test session lacks: this KWin lets every
     # client in.
     "${as_user[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 \
-        "$work/kwin_wayland" --virtual --socket "$wayland" --width "$(device "$width")" \
-        --height "$(device "$height")" --scale "$scale" \
+        "$work/kwin_wayland" --virtual --socket "$wayland" --width "$width" --height "$height" \
         >"$work/kwin.log" 2>&1 &
     pids+=($!)
     wait_socket "$wayland"
@@ -422,7 +423,7 @@ run_checks() {  # run_checks COMPOSITOR[-SCALE]
     case $compositor in
         sway) start_sway ;;
         labwc) start_labwc ;;
-        kwin) start_kwin ;;
+        kwin) [[ $scale == 1 ]] && start_kwin ;;
         *) echo "unknown compositor $compositor"; return 1 ;;
     esac || { check "$run_name: the compositor starts" false; stop_compositor; return; }
     start_input

@@ -145,3 +145,7 @@ and colour from its right-click menu. Its texts are Japanese.]])
 # text is set in, and the Japanese texts of Qt's own dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-translations-l10n")
+# Native on Wayland: Qt's Wayland platform and LayerShellQt's shell integration, both plugins.
+if(ZUMETRA_LAYER_SHELL)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-wayland, layer-shell-qt")
+endif()

@@ -75,7 +75,7 @@ class QtMonitorsTest : public QObject {
         tk::PixelRect form = form1().WindowPixels();
         QImage image(form.width, form.height, QImage::Format_RGB32);
         QPainter painter(&image);
-        Window().Paintable().Paint(painter);
+        Window().Paintable().Paint(painter, std::nullopt);
         return image;
     }
 

@@ -141,8 +141,100 @@ class QtPlatformTest : public QObject {
         }
     }
 
+    // Where nothing cuts the key colour away (a Wayland compositor shows the picture as it is),
+    // the key colour is painted transparent, and nothing else is.
+    void keyColourIsPaintedTransparent_data() { maskHoldsWhatIsPaintedAndNoKeyColour_data(); }
+    void keyColourIsPaintedTransparent() {
+        QFETCH(QString, settings);
+        Start(settings.toStdString());
+        qt::FormWindow& window = Window(form1());
+        QVERIFY(window.keyColor.has_value());
+        QImage opaque = Painted();
+        QImage keyed(opaque.size(), QImage::Format_ARGB32);
+        keyed.fill(Qt::white);
+        {
+            QPainter painter(&keyed);
+            window.Paintable().Paint(painter, window.keyColor);
+        }
+        int wrong = 0;
+        for (int y = 0; y < opaque.height(); ++y) {
+            for (int x = 0; x < opaque.width(); ++x) {
+                QRgb pixel = keyed.pixel(x, y);
+                wrong +=
+                    opaque.pixel(x, y) == kKey ? qAlpha(pixel) != 0 : pixel != opaque.pixel(x, y);
+            }
+        }
+        QCOMPARE(wrong, 0);
+    }
+
     // The native window is the box around what is drawn, placed where the box lies on the
     // screen, and paints, places its widgets and keys out its pixels at that offset.
+    // At a Wayland output's scale a form pixel is more than one device pixel: every line keeps
+    // its thickness in device pixels, wherever its place rounds to.
+    void linesKeepTheirThicknessInDevicePixels_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("thickness");
+        for (double ratio : {1.25, 1.5, 2.0}) {
+            for (int thickness : {1, 3}) {
+                QTest::addRow("scale %g, thickness %d", ratio, thickness) << ratio << thickness;
+            }
+        }
+    }
+    void linesKeepTheirThicknessInDevicePixels() {
+        QFETCH(double, ratio);
+        QFETCH(int, thickness);
+        Start("bdSize=" + std::to_string(thickness) + "\r\n");
+        tk::PixelRect form = form1().WindowPixels();
+        QImage image(std::lround(form.width * ratio), std::lround(form.height * ratio),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            Window(form1()).Paintable().Paint(painter, std::nullopt);
+        }
+        tk::Pixels pixels(form1().TwipsPerPixel());
+        auto box = [&](int n) {
+            tk::PixelRect r = pixels.Of(form1().Line1[n]);
+            return QRect(r.left, r.top, r.width, r.height);
+        };
+        // The ticks, not the base lines they stand on, nor the ticks beside those, the labels or
+        // the origin square.
+        QRegion bases(QRect(SquarePixel() - QPoint(12, 9), QSize(28, 28)));
+        for (int n = 0; n < model::kTickCount; ++n) {
+            if (std::max(box(n).width(), box(n).height()) > 40) {
+                bases += box(n).adjusted(-2, -2, 2, 2);
+            }
+        }
+        for (int k = 0; k < form1().Label1.Count(); ++k) {
+            tk::PixelRect r = pixels.Of(form1().Label1[k]);
+            bases += QRect(r.left, r.top, r.width, r.height).adjusted(-2, -2, 2, 2);
+        }
+        int checked = 0;
+        for (int n = 0; n < model::kTickCount; ++n) {
+            tk::PixelRect r = pixels.Of(form1().Line1[n]);
+            if (!form1().Line1[n].Visible || r.left < 1 || r.top < 1 || bases.intersects(box(n))) {
+                continue;
+            }
+            // Across the line at the middle of its length, a form pixel beyond it either side.
+            const bool upright = r.width < r.height;
+            const int along = std::lround(
+                ((upright ? r.top : r.left) + (upright ? r.height : r.width) / 2.0) * ratio);
+            const int from = std::lround(((upright ? r.left : r.top) - 1) * ratio);
+            const int to =
+                std::lround(((upright ? r.left + r.width : r.top + r.height) + 1) * ratio);
+            int black = 0;
+            for (int across = from; across < to; ++across) {
+                black += (upright ? image.pixel(across, along) : image.pixel(along, across)) ==
+                         qRgb(0, 0, 0);
+            }
+            QVERIFY2(black == thickness,
+                     qPrintable(QString("Line1(%1): %2 device pixels").arg(n).arg(black)));
+            ++checked;
+        }
+        QVERIFY(checked > 50);
+    }
+
     void windowCoversTheBoxOfWhatIsDrawn_data() {
         QTest::addColumn<QString>("settings");
         QTest::addColumn<QString>("picked");  // a menu item picked after the start
@@ -176,9 +268,9 @@ class QtPlatformTest : public QObject {
         QCOMPARE(window.mask(), window.Shape().translated(-box.topLeft()));
         QRect bar = BarOnTheForm();
         QCOMPARE(bar.topLeft(), SquarePixel() + QPoint(-8, 5));
-        // What the window paints, but for the scroll bar's own widget.
+        // What the window paints, the key colour transparent, but for the scroll bar's own widget.
         QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QImage wanted = painted.copy(box);
+        QImage wanted = Painted(window.keyColor).copy(box);
         for (QImage* image : {&shown, &wanted}) {
             QPainter(image).fillRect(bar.translated(-box.topLeft()), Qt::black);
         }
@@ -434,13 +526,16 @@ class QtPlatformTest : public QObject {
         tk::Pixels pixels(form1().TwipsPerPixel());
         return {pixels.FromTwips(form1().OriginX) + 8, pixels.FromTwips(form1().OriginY) + 5};
     }
-    // The surface of the whole form, in its pixels.
-    QImage Painted() {
+    // The surface of the whole form, in its pixels; a pixel painted transparent comes out black.
+    QImage Painted(std::optional<tk::Color> key = std::nullopt) {
         tk::PixelRect form = form1().WindowPixels();
-        QImage image(form.width, form.height, QImage::Format_RGB32);
-        QPainter painter(&image);
-        Window(form1()).Paintable().Paint(painter);
-        return image;
+        QImage image(form.width, form.height, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            Window(form1()).Paintable().Paint(painter, key);
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
     }
     QRect BarOnTheForm() {
         qt::FormWindow& window = Window(form1());

@@ -226,7 +226,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // The surface paints in the form's pixels.
     painter.setWindow(QRect(Covered().topLeft(), size()));
-    surface_.Paint(painter);
+    surface_.Paint(painter, keyColor);
 }
 
 // From the pointer's place on the screen, not from the event's window-relative position:

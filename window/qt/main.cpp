@@ -11,6 +11,7 @@
 #include "qt_platform.h"
 #include "qt_start.h"
 #include "session_bus.h"
+#include "window_system.h"
 
 int main(int argc, char** argv) {
     if (auto answer = zumetra::qt::AnswerTo(argc, argv)) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     }
     zumetra::qt::PrepareQtEnvironment();
     zumetra::qt::StayOffAnAbsentSessionBus();
+    zumetra::qt::PreferNativeWayland();
     zumetra::qt::FontReader fonts;
     std::optional<zumetra::qt::QtStartWatch> watch(std::in_place);
     QApplication application(argc, argv);

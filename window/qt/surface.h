@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegion>
+#include <optional>
 #include <vector>
 
 #include "form.h"
@@ -18,8 +19,9 @@ class Surface {
   public:
     Surface(const tk::Form& form, LabelText& labels) : form_(form), labels_(labels) {}
 
-    // The form's background and its windowless controls, in stacking order.
-    void Paint(QPainter& painter);
+    // The form's background and its windowless controls, in stacking order; what is painted in
+    // the key colour is left transparent, as it is keyed out.
+    void Paint(QPainter& painter, std::optional<tk::Color> key);
     // The pixels painted in any colour but the key: what the window shows and takes presses on.
     QRegion Opaque(tk::Color key);
 

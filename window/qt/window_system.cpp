@@ -9,6 +9,10 @@
 #include "x11/x11_desktop.h"
 #include "x11/x11_window_system.h"
 #include "x11/x11_xcb.h"
+#if ZUMETRA_LAYER_SHELL
+#include "wayland/layer_shell_choice.h"
+#include "wayland/layer_window_system.h"
+#endif
 
 namespace zumetra::qt {
 namespace {
@@ -34,7 +38,7 @@ class QtWindowSystem : public WindowSystem {
   public:
     tk::Capabilities Supports() const override { return {}; }
     std::unique_ptr<NativeWindow> NativeOf(QWidget& window, bool, DragInput&) override {
-        return std::make_unique<QtWindow>(window);
+        return QtNativeWindow(window);
     }
     QSize ScreenSize() const override { return {}; }
     std::unique_ptr<MenuHold> HoldMenuOpen() override { return nullptr; }
@@ -58,11 +62,27 @@ Quirks ChosenQuirks(const DesktopReport& report) {
 
 }  // namespace
 
+void PreferNativeWayland() {
+#if ZUMETRA_LAYER_SHELL
+    ChooseLayerShell();
+#endif
+}
+
 std::unique_ptr<WindowSystem> LoadWindowSystem() {
+#if ZUMETRA_LAYER_SHELL
+    if (OnLayerShell()) {
+        qCDebug(desktopLog, "Wayland, layer shell");
+        return MakeLayerWindowSystem();
+    }
+#endif
     if (!OnX11()) {
         return std::make_unique<QtWindowSystem>();
     }
     return MakeX11WindowSystem(ChosenQuirks(ReportX11Desktop(X11Connection())));
+}
+
+std::unique_ptr<NativeWindow> QtNativeWindow(QWidget& window) {
+    return std::make_unique<QtWindow>(window);
 }
 
 }  // namespace zumetra::qt

@@ -65,11 +65,18 @@ class WindowSystem {
     virtual bool FocusesUnmanaged() const = 0;
 };
 
+// Before the QApplication is made, once Qt's environment is set for X11: where the ruler runs
+// native on Wayland instead, Qt is set for that.
+void PreferNativeWayland();
+
 // The window system the program runs on, with the workarounds its desktop calls for, each
 // decided once here from what the session reports (desktop_quirks.h), as ZUMETRA_QUIRKS may
 // change them; once the QApplication exists. QT_LOGGING_RULES="zumetra.desktop.debug=true"
 // prints the choice on standard error. Qt alone where the windows are not X11 ones (the
 // offscreen platform of the tests).
 std::unique_ptr<WindowSystem> LoadWindowSystem();
+
+// The native side Qt alone gives a window.
+std::unique_ptr<NativeWindow> QtNativeWindow(QWidget& window);
 
 }  // namespace zumetra::qt

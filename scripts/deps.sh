@@ -18,6 +18,7 @@ declare -A groups=(
   [package]="dpkg-dev file binutils binutils-mingw-w64-x86-64 desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils lintian man-db"
   [tidy]="clang-tidy"
   [other-release]="debootstrap"
+  [layershell]="liblayershellqtinterface-dev qt6-wayland-dev qt6-wayland-private-dev labwc wlr-randr"
 )
 # Installed without what they recommend: gnome-shell would bring a whole desktop (about 940
 # packages on a bare system, against 370).
@@ -36,6 +37,7 @@ group_uses=(
   "desktops:the window managers and compositors of the desktops suite"
   "wayland:sway, KWin and GNOME Shell for the Wayland suite"
   "other-release:debootstrap, for the root of the other Debian release"
+  "layershell:LayerShellQt and labwc, for the native Wayland ruler (where the release has them)"
 )
 usage() {
   echo "Usage: scripts/deps.sh GROUP..."
@@ -60,11 +62,19 @@ clang_version() {
   apt-cache depends clang 2>/dev/null | sed -n 's/^ *Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n 1
 }
 
+# The native Wayland ruler needs Qt's private Wayland headers, which only a release with Qt 6.7 or
+# later ships (LayerShellQt for Qt 6 comes with them): a release without them skips the group.
+declare -A gate=([layershell]=qt6-wayland-private-dev)
+
 wanted=()
 wanted_lean=()
 declare -A seen=()
 for group in "$@"; do
   [[ -n "${groups[$group]+x}" ]] || { echo "deps.sh: unknown group \"$group\"" >&2; usage >&2; exit 2; }
+  if [[ -n "${gate[$group]+x}" ]] && ! apt-cache show "${gate[$group]}" >/dev/null 2>&1; then
+    echo "deps.sh: this release has no ${gate[$group]}: the $group group is left out" >&2
+    continue
+  fi
   for package in ${groups[$group]}; do
     if [[ $package == *@clang@* ]]; then
       clang=${clang-$(clang_version)}

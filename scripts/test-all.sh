@@ -8,7 +8,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-scripts/deps.sh build qt e2e fuzz windows package tidy desktops wayland
+scripts/deps.sh build qt e2e fuzz windows package tidy desktops wayland layershell
 # Every build below fails on a compiler warning.
 export ZUMETRA_WERROR=ON
 

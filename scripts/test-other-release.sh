@@ -103,7 +103,7 @@ inside() {  # inside COMMAND: runs it in the checkout within the root, as CI doe
 
 # Every package the chosen steps need, before the build, which builds the Wayland suite's tools
 # only where their libraries are found.
-groups="build qt e2e"
+groups="build qt e2e layershell"
 [[ -z ${chosen[tidy]+x} ]] || groups+=" tidy"
 [[ -z ${chosen[desktops]+x} ]] || groups+=" desktops"
 [[ -z ${chosen[wayland]+x} ]] || groups+=" wayland"

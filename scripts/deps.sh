@@ -9,7 +9,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev clang-format shellcheck zlib1g-dev git librsvg2-bin"
   [qt]="qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-ipafont-gothic pkgconf libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libfontconfig-dev libfreetype-dev libsm-dev libice-dev"
-  [e2e]="xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox strace g++ pkgconf libsm-dev libice-dev"
+  [e2e]="xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick openbox strace g++ pkgconf libsm-dev libice-dev libnss-wrapper"
   [bench]="pkgconf libxcb1-dev libxcb-shape0-dev libxcb-xtest0-dev hyperfine time"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-ipafont-gothic xvfb xauth xdotool x11-utils imagemagick openbox"
   [fuzz]="clang libclang-rt-@clang@-dev"

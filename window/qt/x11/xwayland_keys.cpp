@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <string_view>
 
 #include "x11_xcb.h"
 
@@ -31,13 +32,20 @@ bool IsMenu(xcb_window_t window) {
     return false;
 }
 
-// XWayland names the Wayland surface of each window it shows by this atom; a plain X server
-// has no such atom unless some client made it.
+// XWayland ties each window it shows to its Wayland surface by one of these atoms (the serial
+// where the compositor offers xwayland_shell_v1, as KWin 6 does); a plain X server has neither
+// unless some client made it.
 bool IsXWayland(xcb_connection_t* connection) {
-    static const char name[] = "WL_SURFACE_ID";
-    auto atom = Owned(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr));
-    return atom && atom->atom != XCB_ATOM_NONE;
+    for (const std::string_view name : {"WL_SURFACE_ID", "WL_SURFACE_SERIAL"}) {
+        auto atom = Owned(xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.data()),
+            nullptr));
+        if (atom && atom->atom != XCB_ATOM_NONE) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The wheel's buttons: scrolling over a window is no turning to it.

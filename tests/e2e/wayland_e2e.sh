@@ -108,6 +108,13 @@ start_kwin() {
     printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' \
         screenshot "$work/kwin_screenshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2 \
         >"$apps/screenshot.desktop"
+    # KWin finds them through the menu of applications, which KDE Frameworks 6 no longer
+    # brings a fallback for: a menu of every entry.
+    mkdir -p "$work/home/.config/menus"
+    printf '%s\n' '<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"' \
+        '"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd">' \
+        '<Menu><Name>Applications</Name><DefaultAppDirs/><Include><All/></Include></Menu>' \
+        >"$work/home/.config/menus/applications.menu"
     chown -R "${user:-root}" "$work/home" 2>/dev/null
     local bus
     bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
@@ -115,23 +122,23 @@ start_kwin() {
     export DBUS_SESSION_BUS_ADDRESS
     pids+=("$(sed -n 2p <<<"$bus")")
     wayland="wayland-kwin"
+    # shellcheck disable=SC2016  # expanded by KWin's child
+    printf '#!/bin/sh\necho "${DISPLAY}" >%s\n' "$work/runtime/display" >"$work/tell_display.sh"
+    chmod 755 "$work/tell_display.sh"
     "${as_user[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$work/kwin_wayland" \
         --virtual --xwayland --socket "$wayland" --width "$width" --height "$height" \
-        >"$work/kwin.log" 2>&1 &
-    local kwin=$!
-    pids+=("$kwin")
+        "$work/tell_display.sh" >"$work/kwin.log" 2>&1 &
+    pids+=($!)
     waiting_for="KWin's socket"
     for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
     [[ -S $work/runtime/$wayland ]] || { echo "FAIL KWin did not start"; cat "$work/kwin.log"; return 1; }
-    # XWayland's display is the one KWin started it on.
+    # XWayland's display is the one KWin gives the program it starts; KWin 6 starts XWayland
+    # itself only once the first X client connects.
     waiting_for="KWin's XWayland"
-    local server=
-    for _ in $(seq 100); do
-        server=$(ps -o args= -p "$(descendants "$kwin" | tr '\n' ',' | sed 's/,$//')" 2>/dev/null |
-            awk '$1 ~ /Xwayland$/ {print $2; exit}')
-        [[ -n $server ]] && break
-        sleep 0.1
-    done
+    wait_until 10 test -s "$work/runtime/display" ||
+        { echo "FAIL KWin gave no X display"; cat "$work/kwin.log"; return 1; }
+    local server
+    server=$(cat "$work/runtime/display")
     export DISPLAY=$server
     for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
@@ -183,13 +190,6 @@ gnome_shell_property() {  # gnome_shell_property NAME [VALUE]: reads it, or sets
     [[ $# -eq 2 ]] && call=(Set org.gnome.Shell "$1" "$2")
     as_wayland gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell \
         -m "org.freedesktop.DBus.Properties.${call[0]}" "${call[@]:1}"
-}
-descendants() {  # descendants PID: its children, theirs, and so on
-    local child
-    for child in $(pgrep -P "$1"); do
-        echo "$child"
-        descendants "$child"
-    done
 }
 
 sway_msg() { timeout 10 "${as_user[@]}" SWAYSOCK="$sway_ipc" swaymsg "$@"; }
@@ -248,22 +248,49 @@ menu() {  # menu X Y KEYS...: right press on the ruler, then keys in the context
     sleep 0.3
 }
 
+# A compositor may take no screenshot on this machine (KWin without a GPU): the checks that
+# look at the screen then say so and are skipped by name, never judged on an older picture.
+no_picture=
+skipped=0
 shot() {  # shot NAME: the compositor's screenshot, also as raw RGB for pixel look-ups
     # The compositor draws the pointer into the picture: it waits on the left edge.
     [[ ${1: -5} == -menu ]] || send "move 0 300"
     sleep 0.3
     last=$1
+    rm -f "$work/runtime/shot.png" "$work/shot.rgb" "$shots/$1.png"
+    local said
     case $compositor in
-        sway) as_wayland grim "$work/runtime/shot.png" ;;
-        kwin) as_wayland env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-            "$work/kwin_screenshot" "$work/runtime/shot.png" ;;
-        gnome)
-            rm -f "$work/runtime/shot.png"
-            as_wayland "$work/gnome_screenshot" "$work/runtime/shot.png"
-            ;;
+        sway) said=$(as_wayland grim "$work/runtime/shot.png" 2>&1) ;;
+        kwin) said=$(as_wayland env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+            "$work/kwin_screenshot" "$work/runtime/shot.png" 2>&1) ;;
+        gnome) said=$(as_wayland "$work/gnome_screenshot" "$work/runtime/shot.png" 2>&1) ;;
     esac
+    if [[ ! -s $work/runtime/shot.png ]]; then
+        [[ -n $no_picture ]] || echo "NOTE $compositor takes no screenshot here (${said:-no picture}): the checks that look at the screen are skipped"
+        no_picture="$compositor takes no screenshot here"
+        return 1
+    fi
     cp "$work/runtime/shot.png" "$shots/$1.png"
     convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
+}
+# A look at the last shot, where there is none, marks the check under way as not measured.
+has_picture() { [[ -s $work/shot.rgb ]] || { : >"$work/unseen"; return 1; }; }
+eval "shown_$(declare -f pixel)"
+pixel() { has_picture && shown_pixel "$@"; }
+eval "shown_$(declare -f no_key_colour)"
+no_key_colour() { has_picture && shown_no_key_colour; }
+eval "counted_$(declare -f check)"
+check() {  # check NAME COMMAND...: counted, or skipped by name when it found no picture to look at
+    local name=$1 status=0
+    shift
+    rm -f "$work/unseen"
+    "$@" || status=$?
+    if [[ -e $work/unseen ]]; then
+        echo "SKIP $name: $no_picture"
+        skipped=$((skipped + 1))
+        return
+    fi
+    counted_check "$name" test "$status" -eq 0
 }
 
 ruler_shows_at() {  # ruler_shows_at X Y: the square's corner there, both scales' ends
@@ -392,8 +419,10 @@ nudged() {  # nudged NAME BACKGROUND: Left moves the ruler a pixel, seen in the 
     keys Left
     sleep 0.2
     shot "$1"
-    ruler_shows_at $((grab_x - 9)) $((grab_y - 5)) "$2" || return 1
+    # Unseen, it is taken to have moved: the place saved at exit tells.
+    ruler_shows_at $((grab_x - 9)) $((grab_y - 5)) "$2" || [[ -e $work/unseen ]] || return 1
     grab_x=$((grab_x - 1))
+    has_picture
 }
 stays() {  # stays NAME BACKGROUND: Left leaves the ruler where it is
     keys Left
@@ -578,7 +607,7 @@ compositor_checks() {  # compositor_checks NAME
     sleep 0.5
     shot "$name-other"
     check "$name: a new Wayland window opens below the ruler" \
-        ruler_shows_at $origin_x $origin_y $other_colour
+        ruler_shows_at "$origin_x" "$origin_y" $other_colour
     check "$name: the ruler is see-through" pixels_are 300 300 $other_colour \
         $((origin_x - 3)) $((origin_y - 3)) $other_colour
     check "$name: no pixel of the key colour reaches the screen" no_key_colour
@@ -598,7 +627,7 @@ compositor_checks() {  # compositor_checks NAME
     fi
     [[ $name == sway ]] && sway_msg fullscreen enable >/dev/null
     shot "$name-fullscreen"
-    check "$name: a fullscreen window stays below the ruler" ruler_shows_at $origin_x $origin_y $other_colour
+    check "$name: a fullscreen window stays below the ruler" ruler_shows_at "$origin_x" "$origin_y" $other_colour
     local below=$other_colour
     if [[ $name == gnome ]]; then
         waiting_for="the menu"
@@ -678,4 +707,5 @@ done
 pkill -P "$watchdog" sleep
 kill "$watchdog" 2>/dev/null
 [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
+((skipped == 0)) || echo "SKIPPED $skipped checks that look at the screen: $no_picture"
 checks_summary

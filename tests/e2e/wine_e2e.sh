@@ -322,8 +322,17 @@ check "cancelling the colour dialog keeps black ticks" horizontal_tick_at $(($(t
 open_menu
 xdotool key c
 sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$(colour_dialog)")"
-xdotool mousemove $((X + 18)) $((Y + 70)) click 1  # the basic colour red
+# The basic colour red, wherever this Wine's dialog lays it out.
+red_swatch() {  # "X Y" of a pixel well inside the dialog's first pure red
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$(colour_dialog)")"
+  shot colour-dialog-red
+  convert "$shots/colour-dialog-red.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -depth 8 txt:- |
+    awk -F'[,: ]+' -v x="$X" -v y="$Y" '/#FF0000/ {print $1 + x + 4, $2 + y + 4; exit}'
+}
+read -r red_x red_y <<<"$(red_swatch)"
+check "the colour dialog offers red" test -n "${red_y:-}"
+xdotool mousemove "${red_x:-0}" "${red_y:-0}" click 1
 sleep 0.3
 xdotool key Return
 sleep 0.7
@@ -428,7 +437,13 @@ done
 rm -f "$run/Zumetra.ini"
 
 # --- At 144 DPI a twip is a tenth of a pixel ---------------------------------------------
-set_dpi() { wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+# The system DPI, which takes effect at the next sign-in, as on Windows: Wine 10 keeps the
+# monitors' DPI of the session it started with, so the session is ended after the change.
+set_dpi() {
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1
+  timeout 30 wineserver -w
+}
 set_dpi 144
 rm -rf "$run/Zumetra.ini"
 saved_geometry=("$tpp" "$origin_x" "$origin_y" "$ox" "$oy")

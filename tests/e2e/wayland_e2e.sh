@@ -64,6 +64,8 @@ chmod 755 "$work/presses.sh"
 as_wayland() {  # as_wayland COMMAND...: as the ruler's user, a client of the compositor
     timeout 20 "${as_user[@]}" WAYLAND_DISPLAY="$wayland" DISPLAY="$DISPLAY" "$@"
 }
+# The X tools run as root, whom XWayland lets in only when its user says so.
+root_let_in() { as_wayland xhost +si:localuser:root >/dev/null 2>&1; }
 # The X tools only look: every input comes from the compositor's virtual devices.
 x_tool() { timeout 10 "$@"; }
 
@@ -80,17 +82,16 @@ EOF
     pids+=($!)
     waiting_for="sway's socket"
     wayland="wayland-1"
-    for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
+    wait_until 10 test -S "$work/runtime/$wayland"
     [[ -S $work/runtime/$wayland ]] || { echo "FAIL sway did not start"; cat "$work/sway.log"; return 1; }
     sway_ipc=$(ls "$work/runtime"/sway-ipc.*.sock)
     # XWayland's display is the one sway gives its children.
     waiting_for="XWayland's display"
     sway_msg exec "echo \$DISPLAY >$work/runtime/display" >/dev/null
-    for _ in $(seq 50); do [[ -s $work/runtime/display ]] && break; sleep 0.1; done
+    wait_until 5 test -s "$work/runtime/display"
     DISPLAY=$(cat "$work/runtime/display" 2>/dev/null)
     export DISPLAY
-    # The X tools run as root, whom XWayland lets in only when its user says so.
-    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    wait_until 5 root_let_in
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
 
@@ -130,7 +131,7 @@ start_kwin() {
         "$work/tell_display.sh" >"$work/kwin.log" 2>&1 &
     pids+=($!)
     waiting_for="KWin's socket"
-    for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
+    wait_until 10 test -S "$work/runtime/$wayland"
     [[ -S $work/runtime/$wayland ]] || { echo "FAIL KWin did not start"; cat "$work/kwin.log"; return 1; }
     # XWayland's display is the one KWin gives the program it starts; KWin 6 starts XWayland
     # itself only once the first X client connects.
@@ -140,7 +141,7 @@ start_kwin() {
     local server
     server=$(cat "$work/runtime/display")
     export DISPLAY=$server
-    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    wait_until 5 root_let_in
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
 start_gnome() {
@@ -182,7 +183,7 @@ start_gnome() {
         sleep 0.1
     done
     gnome_shell_property OverviewActive '<false>' >/dev/null
-    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    wait_until 5 root_let_in
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
 gnome_shell_property() {  # gnome_shell_property NAME [VALUE]: reads it, or sets it to VALUE
@@ -193,6 +194,7 @@ gnome_shell_property() {  # gnome_shell_property NAME [VALUE]: reads it, or sets
 }
 
 sway_msg() { timeout 10 "${as_user[@]}" SWAYSOCK="$sway_ipc" swaymsg "$@"; }
+sway_tree_has() { sway_msg -t get_tree | grep -qF -- "$1"; }
 
 stop_compositor() {
     local i
@@ -434,22 +436,20 @@ typed() {  # typed FILE KEY TEXT: KEY reaches the window that logs into FILE wha
     local before
     before=$(grep -o -- "$3" "$1" | wc -l)
     keys "$2"
-    for _ in 1 2 3 4 5 6 7 8 9 10; do [[ $(grep -o -- "$3" "$1" | wc -l) -gt $before ]] && return; sleep 0.05; done
-    return 1
+    wait_until 0.5 more_than "$before" "$3" "$1"
 }
+more_than() { (($(grep -o -- "$2" "$3" | wc -l) > $1)); }  # more_than N TEXT FILE
 menu_by_key() {  # menu_by_key KEY: opens the menu, which Escape closes again
     keys "$1"
-    sleep 0.3
-    menu_open || return 1
+    wait_until 2 menu_open || return 1
     keys Escape
-    sleep 0.3
-    not menu_open
+    wait_until 2 not menu_open
 }
 wayland_window() {  # wayland_window LOG: a Wayland terminal that logs into LOG what it gets
     "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot -o colors.background=c800c8 -o main.font=monospace:size=4 \
         sh "$work/presses.sh" "$1" >>"$work/foot.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do [[ -e $1 ]] && break; sleep 0.1; done
+    wait_until 5 test -e "$1"
     sleep 0.5
 }
 # A left click, and the time the program takes to grab the keys or let them go.
@@ -502,7 +502,7 @@ keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     waiting_for="an X11 window"
     "${as_user[@]}" DISPLAY="$DISPLAY" xev -event keyboard >"$xev_keys" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do sway_msg -t get_tree | grep -q '"name": "Event Tester"' && break; sleep 0.1; done
+    wait_until 5 sway_tree_has '"name": "Event Tester"'
     sleep 0.3
     # From a Wayland window, so that no X window has the focus; the compositor's own command
     # then gives the X11 window the focus, with no press on X.
@@ -603,7 +603,7 @@ compositor_checks() {  # compositor_checks NAME
 
     waiting_for="a Wayland window"
     start_below
-    for _ in $(seq 50); do [[ -e $work/runtime/presses.log ]] && break; sleep 0.1; done
+    wait_until 5 test -e "$work/runtime/presses.log"
     sleep 0.5
     shot "$name-other"
     check "$name: a new Wayland window opens below the ruler" \
@@ -649,14 +649,12 @@ compositor_checks() {  # compositor_checks NAME
     # Wayland window below is active, and still looks as everywhere else.
     [[ $name == kwin ]] && shot "$name-menu"
     keys Escape
-    sleep 0.3
-    check "$name: Escape closes it" not menu_open
+    check "$name: Escape closes it" wait_until 2 not menu_open
     if [[ $name == kwin ]]; then
         click_at "$grab_x" "$grab_y" 3
         sleep 0.5
         click_at $((origin_x - 200)) $((origin_y - 200)) 1
-        sleep 0.3
-        check "$name: a press beside the menu closes it" not menu_open
+        check "$name: a press beside the menu closes it" wait_until 2 not menu_open
     fi
 
     waiting_for="the drag"

@@ -47,24 +47,10 @@ launch() {
 }
 
 # Waits until the screen pixel at x, y has the colour r g b.
-wait_pixel() {
-  local i
-  for i in $(seq 100); do
-    shot wait
-    [[ $(pixel wait "$1" "$2") == "$3" ]] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+pixel_now() { shot wait && [[ $(pixel wait "$1" "$2") == "$3" ]]; }
+wait_pixel() { wait_until 60 pixel_now "$@"; }
 
-wait_exit() {
-  local i
-  for i in $(seq 100); do
-    [[ -f $run/exit-status ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_exit() { wait_until 10 test -f "$run/exit-status"; }
 
 shot() {
   import -window root "$shots/$1.png"
@@ -527,7 +513,7 @@ sleep 0.5
 xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
 sleep 0.7
 xdotool key x
-for _ in $(seq 100); do [[ -f $planted/exit-status ]] && break; sleep 0.1; done
+wait_until 10 test -f "$planted/exit-status"
 check "the ruler ran to its exit" bash -c "[[ \$(cat '$planted/exit-status' 2>/dev/null) == 0 ]]"
 check "the ruler never loads the planted library" test ! -e "$planted/planted-library-loaded"
 export WINEDLLOVERRIDES=$saved_overrides

@@ -194,16 +194,25 @@ move_window() {  # move_window WINDOW X Y: asks the window manager to move it th
     local before
     before=$(window_place "$1")
     xdotool windowmove "$1" "$2" "$3" 2>/dev/null
-    # xdotool's --sync waits for ever where the window manager does not move it (mutter 48):
-    # this says so instead.
+    # xdotool's --sync waits for ever where the window does not move (a frame's window, or
+    # one already there): this says so instead.
     wait_until 2 moved_from "$1" "$before" ||
         echo "window $1 (its client's corner at $before) did not move for a move to $2,$3"
 }
 
+version_box() {  # the version box's window, not a frame of that title: mutter 48 draws its
+    # frames in windows of a client of its own, which carry the title
+    local window
+    for window in $(xdotool search --onlyvisible --name '^Zumetra ver1.0$' 2>/dev/null); do
+        xprop -id "$window" WM_CLASS | grep -q '"zumetra"' && { echo "$window"; return; }
+    done
+    return 1
+}
 own_windows_checks() {  # own_windows_checks NAME: the program's own windows above the ruler
     local name=$1
     menu "$grab_x" "$grab_y" a
-    box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
+    wait_until 5 version_box >/dev/null
+    box=$(version_box)
     check "$name: the version box opens" test -n "$box"
     [[ -n $box ]] || return
     # Over the vertical scale, most of it to the scale's left.

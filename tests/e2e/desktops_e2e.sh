@@ -85,7 +85,7 @@ start_desktop() {  # start_desktop NAME: Xvfb, a desktop colour, a session bus, 
     if [[ $1 == openbox-picom ]]; then
         # The test's own windows cast no shadow, so that no shade on the screen comes from
         # anything but the ruler.
-        "${as_user[@]}" picom --backend xrender -c --shadow-exclude "class_i ^= 'display'" \
+        "${as_user[@]}" picom --backend xrender --no-use-damage -c --shadow-exclude "class_i ^= 'display'" \
             --shadow-exclude "class_i = 'tint2'" >"$work/picom.log" 2>&1 &
         pids+=($!)
     fi
@@ -199,14 +199,35 @@ box_above_and_other_below() {
     box_above && pixels_are $((origin_x + 5)) $((origin_y - 350)) 0,0,0
 }
 
+window_place() { xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/^ *Position: \([0-9,-]*\).*/\1/p'; }
+moved_from() { [[ $(window_place "$1") != "$2" ]]; }  # moved_from WINDOW X,Y
+move_window() {  # move_window WINDOW X Y: asks the window manager to move it there
+    local before
+    before=$(window_place "$1")
+    xdotool windowmove "$1" "$2" "$3" 2>/dev/null
+    # xdotool's --sync waits for ever where the window does not move (a frame's window, or
+    # one already there): this says so instead.
+    wait_until 2 moved_from "$1" "$before" ||
+        echo "window $1 (its client's corner at $before) did not move for a move to $2,$3"
+}
+
+version_box() {  # the version box's window, not a frame of that title: mutter 48 draws its
+    # frames in windows of a client of its own, which carry the title
+    local window
+    for window in $(xdotool search --onlyvisible --name '^Zumetra ver1.0$' 2>/dev/null); do
+        xprop -id "$window" WM_CLASS | grep -q '"zumetra"' && { echo "$window"; return; }
+    done
+    return 1
+}
 own_windows_checks() {  # own_windows_checks NAME: the program's own windows above the ruler
     local name=$1
     menu "$grab_x" "$grab_y" a
-    box=$(timeout 5 xdotool search --sync --onlyvisible --name 'Zumetra ver1.0' | head -1)
+    wait_until 5 version_box >/dev/null
+    box=$(version_box)
     check "$name: the version box opens" test -n "$box"
     [[ -n $box ]] || return
     # Over the vertical scale, most of it to the scale's left.
-    xdotool windowmove --sync "$box" $((origin_x - 150)) $((origin_y - 300)) 2>/dev/null
+    move_window "$box" $((origin_x - 150)) $((origin_y - 300))
     check "$name: the version box lies above the ruler" shows "$name-box" box_above
     # The box must stay above: each step is given the time the ruler takes to answer it.
     xdotool mousemove "$grab_x" "$grab_y" click 1
@@ -276,7 +297,7 @@ desktop_checks() {  # desktop_checks DESKTOP [panel]
     pids+=($!)
     local other
     other=$(timeout 10 xdotool search --sync --onlyvisible --class display | head -1)
-    xdotool windowmove --sync "$other" $other_x $other_y 2>/dev/null
+    move_window "$other" $other_x $other_y
     shows "$name-before" other_shows
     settled_shot "$name-before"
     [[ -n ${2:-} ]] && check "$name: the panel reserves its band" panel_in_place

@@ -311,7 +311,8 @@ fontconfig_user '<match target="font"><edit name="autohint" mode="assign"><bool>
 labels_shot autohinted
 check "the fonts' rendering changed in the user's fontconfig file shows at the next start" \
     not same_area plain 0 0 $width $height
-fontconfig_user '<selectfont><rejectfont><glob>*/ipagp.ttf</glob></rejectfont></selectfont>'
+# By its family: fontconfig 2.15 no longer matches a glob of the file such as */ipagp.ttf.
+fontconfig_user '<selectfont><rejectfont><pattern><patelt name="family"><string>IPAPGothic</string></patelt></pattern></rejectfont></selectfont>'
 labels_shot other-face
 check "another face put in the labels' place shows at the next start" \
     not same_area plain 0 0 $width $height

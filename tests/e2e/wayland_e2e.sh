@@ -64,6 +64,8 @@ chmod 755 "$work/presses.sh"
 as_wayland() {  # as_wayland COMMAND...: as the ruler's user, a client of the compositor
     timeout 20 "${as_user[@]}" WAYLAND_DISPLAY="$wayland" DISPLAY="$DISPLAY" "$@"
 }
+# The X tools run as root, whom XWayland lets in only when its user says so.
+root_let_in() { as_wayland xhost +si:localuser:root >/dev/null 2>&1; }
 # The X tools only look: every input comes from the compositor's virtual devices.
 x_tool() { timeout 10 "$@"; }
 
@@ -80,17 +82,16 @@ EOF
     pids+=($!)
     waiting_for="sway's socket"
     wayland="wayland-1"
-    for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
+    wait_until 10 test -S "$work/runtime/$wayland"
     [[ -S $work/runtime/$wayland ]] || { echo "FAIL sway did not start"; cat "$work/sway.log"; return 1; }
     sway_ipc=$(ls "$work/runtime"/sway-ipc.*.sock)
     # XWayland's display is the one sway gives its children.
     waiting_for="XWayland's display"
     sway_msg exec "echo \$DISPLAY >$work/runtime/display" >/dev/null
-    for _ in $(seq 50); do [[ -s $work/runtime/display ]] && break; sleep 0.1; done
+    wait_until 5 test -s "$work/runtime/display"
     DISPLAY=$(cat "$work/runtime/display" 2>/dev/null)
     export DISPLAY
-    # The X tools run as root, whom XWayland lets in only when its user says so.
-    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    wait_until 5 root_let_in
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
 
@@ -108,6 +109,13 @@ start_kwin() {
     printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' \
         screenshot "$work/kwin_screenshot" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2 \
         >"$apps/screenshot.desktop"
+    # KWin finds them through the menu of applications, which KDE Frameworks 6 no longer
+    # brings a fallback for: a menu of every entry.
+    mkdir -p "$work/home/.config/menus"
+    printf '%s\n' '<!DOCTYPE Menu PUBLIC "-//freedesktop//DTD Menu 1.0//EN"' \
+        '"http://www.freedesktop.org/standards/menu-spec/menu-1.0.dtd">' \
+        '<Menu><Name>Applications</Name><DefaultAppDirs/><Include><All/></Include></Menu>' \
+        >"$work/home/.config/menus/applications.menu"
     chown -R "${user:-root}" "$work/home" 2>/dev/null
     local bus
     bus=$("${as_user[@]}" dbus-daemon --session --fork --print-address=1 --print-pid=1)
@@ -115,25 +123,25 @@ start_kwin() {
     export DBUS_SESSION_BUS_ADDRESS
     pids+=("$(sed -n 2p <<<"$bus")")
     wayland="wayland-kwin"
+    # shellcheck disable=SC2016  # expanded by KWin's child
+    printf '#!/bin/sh\necho "${DISPLAY}" >%s\n' "$work/runtime/display" >"$work/tell_display.sh"
+    chmod 755 "$work/tell_display.sh"
     "${as_user[@]}" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" "$work/kwin_wayland" \
         --virtual --xwayland --socket "$wayland" --width "$width" --height "$height" \
-        >"$work/kwin.log" 2>&1 &
-    local kwin=$!
-    pids+=("$kwin")
+        "$work/tell_display.sh" >"$work/kwin.log" 2>&1 &
+    pids+=($!)
     waiting_for="KWin's socket"
-    for _ in $(seq 100); do [[ -S $work/runtime/$wayland ]] && break; sleep 0.1; done
+    wait_until 10 test -S "$work/runtime/$wayland"
     [[ -S $work/runtime/$wayland ]] || { echo "FAIL KWin did not start"; cat "$work/kwin.log"; return 1; }
-    # XWayland's display is the one KWin started it on.
+    # XWayland's display is the one KWin gives the program it starts; KWin 6 starts XWayland
+    # itself only once the first X client connects.
     waiting_for="KWin's XWayland"
-    local server=
-    for _ in $(seq 100); do
-        server=$(ps -o args= -p "$(descendants "$kwin" | tr '\n' ',' | sed 's/,$//')" 2>/dev/null |
-            awk '$1 ~ /Xwayland$/ {print $2; exit}')
-        [[ -n $server ]] && break
-        sleep 0.1
-    done
+    wait_until 10 test -s "$work/runtime/display" ||
+        { echo "FAIL KWin gave no X display"; cat "$work/kwin.log"; return 1; }
+    local server
+    server=$(cat "$work/runtime/display")
     export DISPLAY=$server
-    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    wait_until 5 root_let_in
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
 start_gnome() {
@@ -175,7 +183,7 @@ start_gnome() {
         sleep 0.1
     done
     gnome_shell_property OverviewActive '<false>' >/dev/null
-    for _ in $(seq 50); do as_wayland xhost +si:localuser:root >/dev/null 2>&1 && break; sleep 0.1; done
+    wait_until 5 root_let_in
     x_tool xdpyinfo >/dev/null 2>&1 || { echo "FAIL XWayland did not answer on $DISPLAY"; return 1; }
 }
 gnome_shell_property() {  # gnome_shell_property NAME [VALUE]: reads it, or sets it to VALUE
@@ -184,15 +192,9 @@ gnome_shell_property() {  # gnome_shell_property NAME [VALUE]: reads it, or sets
     as_wayland gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell \
         -m "org.freedesktop.DBus.Properties.${call[0]}" "${call[@]:1}"
 }
-descendants() {  # descendants PID: its children, theirs, and so on
-    local child
-    for child in $(pgrep -P "$1"); do
-        echo "$child"
-        descendants "$child"
-    done
-}
 
 sway_msg() { timeout 10 "${as_user[@]}" SWAYSOCK="$sway_ipc" swaymsg "$@"; }
+sway_tree_has() { sway_msg -t get_tree | grep -qF -- "$1"; }
 
 stop_compositor() {
     local i
@@ -248,22 +250,49 @@ menu() {  # menu X Y KEYS...: right press on the ruler, then keys in the context
     sleep 0.3
 }
 
+# A compositor may take no screenshot on this machine (KWin without a GPU): the checks that
+# look at the screen then say so and are skipped by name, never judged on an older picture.
+no_picture=
+skipped=0
 shot() {  # shot NAME: the compositor's screenshot, also as raw RGB for pixel look-ups
     # The compositor draws the pointer into the picture: it waits on the left edge.
     [[ ${1: -5} == -menu ]] || send "move 0 300"
     sleep 0.3
     last=$1
+    rm -f "$work/runtime/shot.png" "$work/shot.rgb" "$shots/$1.png"
+    local said
     case $compositor in
-        sway) as_wayland grim "$work/runtime/shot.png" ;;
-        kwin) as_wayland env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
-            "$work/kwin_screenshot" "$work/runtime/shot.png" ;;
-        gnome)
-            rm -f "$work/runtime/shot.png"
-            as_wayland "$work/gnome_screenshot" "$work/runtime/shot.png"
-            ;;
+        sway) said=$(as_wayland grim "$work/runtime/shot.png" 2>&1) ;;
+        kwin) said=$(as_wayland env QT_QPA_PLATFORM=offscreen DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+            "$work/kwin_screenshot" "$work/runtime/shot.png" 2>&1) ;;
+        gnome) said=$(as_wayland "$work/gnome_screenshot" "$work/runtime/shot.png" 2>&1) ;;
     esac
+    if [[ ! -s $work/runtime/shot.png ]]; then
+        [[ -n $no_picture ]] || echo "NOTE $compositor takes no screenshot here (${said:-no picture}): the checks that look at the screen are skipped"
+        no_picture="$compositor takes no screenshot here"
+        return 1
+    fi
     cp "$work/runtime/shot.png" "$shots/$1.png"
     convert "$shots/$1.png" -depth 8 "rgb:$work/shot.rgb"
+}
+# A look at the last shot, where there is none, marks the check under way as not measured.
+has_picture() { [[ -s $work/shot.rgb ]] || { : >"$work/unseen"; return 1; }; }
+eval "shown_$(declare -f pixel)"
+pixel() { has_picture && shown_pixel "$@"; }
+eval "shown_$(declare -f no_key_colour)"
+no_key_colour() { has_picture && shown_no_key_colour; }
+eval "counted_$(declare -f check)"
+check() {  # check NAME COMMAND...: counted, or skipped by name when it found no picture to look at
+    local name=$1 status=0
+    shift
+    rm -f "$work/unseen"
+    "$@" || status=$?
+    if [[ -e $work/unseen ]]; then
+        echo "SKIP $name: $no_picture"
+        skipped=$((skipped + 1))
+        return
+    fi
+    counted_check "$name" test "$status" -eq 0
 }
 
 ruler_shows_at() {  # ruler_shows_at X Y: the square's corner there, both scales' ends
@@ -392,8 +421,10 @@ nudged() {  # nudged NAME BACKGROUND: Left moves the ruler a pixel, seen in the 
     keys Left
     sleep 0.2
     shot "$1"
-    ruler_shows_at $((grab_x - 9)) $((grab_y - 5)) "$2" || return 1
+    # Unseen, it is taken to have moved: the place saved at exit tells.
+    ruler_shows_at $((grab_x - 9)) $((grab_y - 5)) "$2" || [[ -e $work/unseen ]] || return 1
     grab_x=$((grab_x - 1))
+    has_picture
 }
 stays() {  # stays NAME BACKGROUND: Left leaves the ruler where it is
     keys Left
@@ -405,22 +436,20 @@ typed() {  # typed FILE KEY TEXT: KEY reaches the window that logs into FILE wha
     local before
     before=$(grep -o -- "$3" "$1" | wc -l)
     keys "$2"
-    for _ in 1 2 3 4 5 6 7 8 9 10; do [[ $(grep -o -- "$3" "$1" | wc -l) -gt $before ]] && return; sleep 0.05; done
-    return 1
+    wait_until 0.5 more_than "$before" "$3" "$1"
 }
+more_than() { (($(grep -o -- "$2" "$3" | wc -l) > $1)); }  # more_than N TEXT FILE
 menu_by_key() {  # menu_by_key KEY: opens the menu, which Escape closes again
     keys "$1"
-    sleep 0.3
-    menu_open || return 1
+    wait_until 2 menu_open || return 1
     keys Escape
-    sleep 0.3
-    not menu_open
+    wait_until 2 not menu_open
 }
 wayland_window() {  # wayland_window LOG: a Wayland terminal that logs into LOG what it gets
     "${as_user[@]}" WAYLAND_DISPLAY="$wayland" foot -o colors.background=c800c8 -o main.font=monospace:size=4 \
         sh "$work/presses.sh" "$1" >>"$work/foot.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do [[ -e $1 ]] && break; sleep 0.1; done
+    wait_until 5 test -e "$1"
     sleep 0.5
 }
 # A left click, and the time the program takes to grab the keys or let them go.
@@ -473,7 +502,7 @@ keyboard_checks() {  # keyboard_checks NAME BACKGROUND
     waiting_for="an X11 window"
     "${as_user[@]}" DISPLAY="$DISPLAY" xev -event keyboard >"$xev_keys" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do sway_msg -t get_tree | grep -q '"name": "Event Tester"' && break; sleep 0.1; done
+    wait_until 5 sway_tree_has '"name": "Event Tester"'
     sleep 0.3
     # From a Wayland window, so that no X window has the focus; the compositor's own command
     # then gives the X11 window the focus, with no press on X.
@@ -574,11 +603,11 @@ compositor_checks() {  # compositor_checks NAME
 
     waiting_for="a Wayland window"
     start_below
-    for _ in $(seq 50); do [[ -e $work/runtime/presses.log ]] && break; sleep 0.1; done
+    wait_until 5 test -e "$work/runtime/presses.log"
     sleep 0.5
     shot "$name-other"
     check "$name: a new Wayland window opens below the ruler" \
-        ruler_shows_at $origin_x $origin_y $other_colour
+        ruler_shows_at "$origin_x" "$origin_y" $other_colour
     check "$name: the ruler is see-through" pixels_are 300 300 $other_colour \
         $((origin_x - 3)) $((origin_y - 3)) $other_colour
     check "$name: no pixel of the key colour reaches the screen" no_key_colour
@@ -598,7 +627,7 @@ compositor_checks() {  # compositor_checks NAME
     fi
     [[ $name == sway ]] && sway_msg fullscreen enable >/dev/null
     shot "$name-fullscreen"
-    check "$name: a fullscreen window stays below the ruler" ruler_shows_at $origin_x $origin_y $other_colour
+    check "$name: a fullscreen window stays below the ruler" ruler_shows_at "$origin_x" "$origin_y" $other_colour
     local below=$other_colour
     if [[ $name == gnome ]]; then
         waiting_for="the menu"
@@ -620,14 +649,12 @@ compositor_checks() {  # compositor_checks NAME
     # Wayland window below is active, and still looks as everywhere else.
     [[ $name == kwin ]] && shot "$name-menu"
     keys Escape
-    sleep 0.3
-    check "$name: Escape closes it" not menu_open
+    check "$name: Escape closes it" wait_until 2 not menu_open
     if [[ $name == kwin ]]; then
         click_at "$grab_x" "$grab_y" 3
         sleep 0.5
         click_at $((origin_x - 200)) $((origin_y - 200)) 1
-        sleep 0.3
-        check "$name: a press beside the menu closes it" not menu_open
+        check "$name: a press beside the menu closes it" wait_until 2 not menu_open
     fi
 
     waiting_for="the drag"
@@ -678,4 +705,5 @@ done
 pkill -P "$watchdog" sleep
 kill "$watchdog" 2>/dev/null
 [[ -n ${ZUMETRA_E2E_SHOTS:-} ]] && echo "screenshots in $shots"
+((skipped == 0)) || echo "SKIPPED $skipped checks that look at the screen: $no_picture"
 checks_summary

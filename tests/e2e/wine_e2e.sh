@@ -47,24 +47,10 @@ launch() {
 }
 
 # Waits until the screen pixel at x, y has the colour r g b.
-wait_pixel() {
-  local i
-  for i in $(seq 100); do
-    shot wait
-    [[ $(pixel wait "$1" "$2") == "$3" ]] && return 0
-    sleep 0.2
-  done
-  return 1
-}
+pixel_now() { shot wait && [[ $(pixel wait "$1" "$2") == "$3" ]]; }
+wait_pixel() { wait_until 60 pixel_now "$@"; }
 
-wait_exit() {
-  local i
-  for i in $(seq 100); do
-    [[ -f $run/exit-status ]] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+wait_exit() { wait_until 10 test -f "$run/exit-status"; }
 
 shot() {
   import -window root "$shots/$1.png"
@@ -324,8 +310,17 @@ check "cancelling the colour dialog keeps black ticks" horizontal_tick_at $(($(t
 open_menu
 xdotool key c
 sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$(colour_dialog)")"
-xdotool mousemove $((X + 18)) $((Y + 70)) click 1  # the basic colour red
+# The basic colour red, wherever this Wine's dialog lays it out.
+red_swatch() {  # "X Y" of a pixel well inside the dialog's first pure red
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$(colour_dialog)")"
+  shot colour-dialog-red
+  convert "$shots/colour-dialog-red.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage -depth 8 txt:- |
+    awk -F'[,: ]+' -v x="$X" -v y="$Y" '/#FF0000/ {print $1 + x + 4, $2 + y + 4; exit}'
+}
+read -r red_x red_y <<<"$(red_swatch)"
+check "the colour dialog offers red" test -n "${red_y:-}"
+xdotool mousemove "${red_x:-0}" "${red_y:-0}" click 1
 sleep 0.3
 xdotool key Return
 sleep 0.7
@@ -430,7 +425,13 @@ done
 rm -f "$run/Zumetra.ini"
 
 # --- At 144 DPI a twip is a tenth of a pixel ---------------------------------------------
-set_dpi() { wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+# The system DPI, which takes effect at the next sign-in, as on Windows: Wine 10 keeps the
+# monitors' DPI of the session it started with, so the session is ended after the change.
+set_dpi() {
+  wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -k >/dev/null 2>&1
+  timeout 30 wineserver -w
+}
 set_dpi 144
 rm -rf "$run/Zumetra.ini"
 saved_geometry=("$tpp" "$origin_x" "$origin_y" "$ox" "$oy")
@@ -518,7 +519,7 @@ sleep 0.5
 xdotool mousemove "$(tick_x 90 75)" $((oy + 100 + 5)) click 3
 sleep 0.7
 xdotool key x
-for _ in $(seq 100); do [[ -f $planted/exit-status ]] && break; sleep 0.1; done
+wait_until 10 test -f "$planted/exit-status"
 check "the ruler ran to its exit" bash -c "[[ \$(cat '$planted/exit-status' 2>/dev/null) == 0 ]]"
 check "the ruler never loads the planted library" test ! -e "$planted/planted-library-loaded"
 export WINEDLLOVERRIDES=$saved_overrides

@@ -44,6 +44,29 @@ std::optional<QRect> Placement(xcb_connection_t* connection, xcb_get_geometry_co
                  geometry->height + 2 * border);
 }
 
+// What shows of a framed window: the client and the frame's edges it is told of
+// (_NET_FRAME_EXTENTS), in the root's pixels. mutter 48's frames reach further, with unseen
+// borders to resize by, which would leave a hole in the ruler around the window.
+std::optional<QRect> SeenFrame(xcb_connection_t* connection, xcb_window_t root, xcb_window_t client,
+                               xcb_atom_t extents) {
+    auto geometry =
+        Owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr));
+    auto corner = Owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, client, root, 0, 0), nullptr));
+    auto edges = Owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, client, extents, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    if (!geometry || !corner || !edges || edges->format != 32 ||
+        xcb_get_property_value_length(edges.get()) != 4 * sizeof(std::uint32_t)) {
+        return std::nullopt;
+    }
+    const auto* edge = static_cast<const std::uint32_t*>(xcb_get_property_value(edges.get()));
+    const int left = static_cast<int>(edge[0]), right = static_cast<int>(edge[1]);
+    const int top = static_cast<int>(edge[2]), bottom = static_cast<int>(edge[3]);
+    return QRect(corner->dst_x - left, corner->dst_y - top, geometry->width + left + right,
+                 geometry->height + top + bottom);
+}
+
 }  // namespace
 
 X11StaysAbove::X11StaysAbove(QWidget& window, std::function<void(const QRegion&)> uncover)
@@ -191,15 +214,22 @@ void X11StaysAbove::Uncover(const std::vector<xcb_window_t>& own) {
     QRegion covered;
     if (!own.empty()) {
         auto self = static_cast<xcb_window_t>(window_.internalWinId());
-        xcb_get_geometry_cookie_t at = xcb_get_geometry(connection_, self);
-        std::vector<xcb_get_geometry_cookie_t> cookies;
-        cookies.reserve(own.size());
-        for (xcb_window_t window : own) {
-            cookies.push_back(xcb_get_geometry(connection_, window));
-        }
-        std::optional<QRect> origin = Placement(connection_, at);
-        for (xcb_get_geometry_cookie_t cookie : cookies) {
-            std::optional<QRect> place = Placement(connection_, cookie);
+        std::optional<QRect> origin = Placement(connection_, xcb_get_geometry(connection_, self));
+        const auto [extents] = Atoms<1>(connection_, {"_NET_FRAME_EXTENTS"});
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (!IsOwnWindow(*widget)) {
+                continue;
+            }
+            auto client = static_cast<xcb_window_t>(widget->internalWinId());
+            xcb_window_t holding = TopLevelHolding(connection_, root_, client);
+            if (holding == XCB_WINDOW_NONE) {
+                continue;
+            }
+            std::optional<QRect> place =
+                Placement(connection_, xcb_get_geometry(connection_, holding));
+            if (std::optional<QRect> seen = SeenFrame(connection_, root_, client, extents)) {
+                place = place ? *place & *seen : seen;
+            }
             if (origin && place) {
                 covered += place->translated(-origin->topLeft());
             }

@@ -7,6 +7,13 @@
 #include "x11_xcb.h"
 
 namespace zumetra::qt {
+namespace {
+
+// Far longer than a compositor takes to show a window XWayland has mapped, far shorter than a
+// hand takes to reach it.
+constexpr int kShownWithinMs = 500;
+
+}  // namespace
 
 XWaylandMapFocus::XWaylandMapFocus(QWidget& window) : window_(window) {
     const auto [type, utility] =
@@ -14,6 +21,9 @@ XWaylandMapFocus::XWaylandMapFocus(QWidget& window) : window_(window) {
     type_ = type;
     utility_ = utility;
     window_.installEventFilter(this);
+    shown_.setSingleShot(true);
+    shown_.setInterval(kShownWithinMs);
+    connect(&shown_, &QTimer::timeout, this, [this] { TakeBackType(); });
 }
 
 // The show event comes before the window is mapped, on the same connection.
@@ -37,10 +47,12 @@ void XWaylandMapFocus::ShowAsUtility() {
     if (!own_.empty()) {
         SetAtomsOf(connection, window, type_, std::array{utility_});
         xcb_flush(connection);
+        shown_.start();
     }
 }
 
 void XWaylandMapFocus::TakeBackType() {
+    shown_.stop();
     if (own_.empty() || window_.internalWinId() == 0) {
         return;
     }

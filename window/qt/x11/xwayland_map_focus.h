@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QObject>
+#include <QTimer>
 #include <vector>
 
 class QWidget;
@@ -15,8 +16,11 @@ namespace zumetra::qt {
 // took it from for focused: a click on that one then leaves the keys with the ruler, where
 // they reach nothing. So the window shows as a utility window and takes back the type it had
 // when the pointer first comes over it, which the compositor reports only once it has shown
-// the window: a press, at which the compositor gives the keyboard to an ordinary window, needs
-// the pointer there first. Made only under a wlroots compositor's XWayland.
+// the window, or a moment after it shows, whichever comes first: a press, at which the
+// compositor gives the keyboard to an ordinary window, finds the type taken back even when the
+// pointer lands on the window and presses at once, before the compositor has heard of the
+// change (sway 1.10 then left the keys with no window, and an open menu took none). Made only
+// under a wlroots compositor's XWayland.
 class XWaylandMapFocus : public QObject {
   public:
     explicit XWaylandMapFocus(QWidget& window);
@@ -31,6 +35,7 @@ class XWaylandMapFocus : public QObject {
     xcb_atom_t utility_ = XCB_ATOM_NONE;
     // The types the window had, while it shows as a utility window; empty otherwise.
     std::vector<xcb_atom_t> own_;
+    QTimer shown_;
 };
 
 }  // namespace zumetra::qt

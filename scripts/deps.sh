@@ -18,7 +18,7 @@ declare -A groups=(
   [package]="dpkg-dev file binutils binutils-mingw-w64-x86-64 desktop-file-utils appstream librsvg2-bin imagemagick unzip icoutils lintian man-db"
   [tidy]="clang-tidy"
   [other-release]="debootstrap"
-  [layershell]="liblayershellqtinterface-dev qt6-wayland-dev qt6-wayland-private-dev labwc wlr-randr"
+  [layershell]="liblayershellqtinterface-dev qt6-wayland-dev qt6-wayland-private-dev qt6-base-private-dev labwc wlr-randr"
 )
 # Installed without what they recommend: gnome-shell would bring a whole desktop (about 940
 # packages on a bare system, against 370).

@@ -88,7 +88,7 @@ measure() {
 series_on() {
     local size=1920x1080 rx ry gx gy pid window rate
     start_desktop "$desktop" "$size"
-    (cd "$work" && exec "$build/window/qt/zumetra") >>"$work/zumetra.log" 2>&1 &
+    (cd "$work" && exec "$build/qt/zumetra") >>"$work/zumetra.log" 2>&1 &
     pid=$!
     window=$(window_of --class '^zumetra$')
     # The grab: the upper half of the origin square, 700 twips in from the corner.
@@ -160,7 +160,7 @@ awk '
 
 for size in 1920x1080 3840x2160; do
     start_desktop bare "$size"
-    (cd "$work" && exec "$build/window/qt/zumetra") >>"$work/zumetra.log" 2>&1 &
+    (cd "$work" && exec "$build/qt/zumetra") >>"$work/zumetra.log" 2>&1 &
     pid=$!
     window_of --class '^zumetra$' >/dev/null
     # The memory once the start's work (the font reader's included) is done.

@@ -63,7 +63,7 @@ end_window() {
 ox=$(((1024 * 15 - 700) / 15)) oy=$(((768 * 15 - 700) / 15))
 outline=$work/outline
 for ((s = 1; s <= series; s++)); do
-    (cd "$work/run" && rm -f Zumetra.ini && exec wine "$windows/window/win32/zumetra.exe") >/dev/null 2>&1 &
+    (cd "$work/run" && rm -f Zumetra.ini && exec wine "$windows/win32/zumetra.exe") >/dev/null 2>&1 &
     window=$(window_of --class '^zumetra.exe$')
     # Here and below: what Wine does after the window shows is no part of the drag.
     sleep 2

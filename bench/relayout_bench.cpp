@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <memory>
 
-#include "form1.h"
-#include "form_window.h"
-#include "program.h"
-#include "qt_platform.h"
+#include "app/form1.h"
+#include "app/program.h"
+#include "qt/form_window.h"
+#include "qt/qt_platform.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export XDG_RUNTIME_DIR=$work
 
 cd "$work"
-"$build/window/qt/zumetra" &
+"$build/qt/zumetra" &
 ruler=$!
 for _ in $(seq 50); do xdotool search --name '^Zumetra' >/dev/null 2>&1 && break; sleep 0.1; done
 # What the server does for the start is no part of a change of spacing.

@@ -25,7 +25,7 @@ for s in $(seq "$series"); do
     rm -f zumetra.txt bare.txt
     for _ in $(seq "$runs"); do
         rm -f Zumetra.ini
-        "$build/bench/map_timer" "$build/window/qt/zumetra" >>zumetra.txt
+        "$build/bench/map_timer" "$build/qt/zumetra" >>zumetra.txt
         "$build/bench/map_timer" "$build/bench/bare_window" >>bare.txt
     done
     paste zumetra.txt bare.txt | awk -v s="$s" '

@@ -26,7 +26,7 @@ sleep 2
 cd "$work"
 for _ in $(seq "$runs"); do
     rm -f Zumetra.ini
-    "$linux/bench/map_timer" wine "$windows/window/win32/zumetra.exe" >>zumetra.txt 2>/dev/null
+    "$linux/bench/map_timer" wine "$windows/win32/zumetra.exe" >>zumetra.txt 2>/dev/null
     "$linux/bench/map_timer" wine "$windows/bench/bare_window_win32.exe" >>bare.txt 2>/dev/null
 done
 paste zumetra.txt bare.txt | awk -v runs="$runs" '

@@ -1,4 +1,4 @@
-#include "monitor_geometry.h"
+#include "model/monitor_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "ruler_layout.h"
+#include "model/ruler_layout.h"
 
 namespace zumetra::model {
 

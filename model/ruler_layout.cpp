@@ -1,6 +1,6 @@
-#include "ruler_layout.h"
+#include "model/ruler_layout.h"
 
-#include "ruler_state.h"
+#include "model/ruler_state.h"
 
 namespace zumetra::model {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ruler_value.h"
+#include "model/ruler_value.h"
 
 namespace zumetra::model {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ruler_value.h"
+#include "model/ruler_value.h"
 
 namespace zumetra::model {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "ruler_state.h"
+#include "model/ruler_state.h"
 
 namespace zumetra::model {
 

@@ -1,4 +1,4 @@
-#include "settings_text.h"
+#include "model/settings_text.h"
 
 namespace zumetra::model {
 namespace {

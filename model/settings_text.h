@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings_schema.h"
+#include "model/settings_schema.h"
 
 namespace zumetra::model {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program and its test suite into build-win/ (or $1):
-#   build-win/window/win32/zumetra.exe and build-win/tests/zumetra_tests.exe
+#   build-win/win32/zumetra.exe and build-win/tests/zumetra_tests.exe
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-win}

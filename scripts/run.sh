@@ -6,4 +6,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh" build qt
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
 cmake --build "$root/build" --target zumetra
-exec "$root/build/window/qt/zumetra" "$@"
+exec "$root/build/qt/zumetra" "$@"

@@ -20,10 +20,10 @@ cmake -S . -B build -G Ninja -DZUMETRA_WERROR=ON
 cmake --build build
 scripts/tidy.sh build
 ctest --test-dir build --output-on-failure
-tests/e2e/linux_e2e.sh build/window/qt/zumetra
-tests/e2e/monitors_e2e.sh build/window/qt/zumetra
-tests/e2e/desktops_e2e.sh build/window/qt/zumetra
-tests/e2e/wayland_e2e.sh build/window/qt/zumetra
+tests/e2e/linux_e2e.sh build/qt/zumetra
+tests/e2e/monitors_e2e.sh build/qt/zumetra
+tests/e2e/desktops_e2e.sh build/qt/zumetra
+tests/e2e/wayland_e2e.sh build/qt/zumetra
 scripts/sanitize.sh
 scripts/fuzz.sh 30
 scripts/test-windows.sh

@@ -118,9 +118,9 @@ declare -A command=(
     [build]="cmake -S . -B build -G Ninja -DZUMETRA_WERROR=ON && cmake --build build"
     [tidy]="scripts/tidy.sh build"
     [ctest]="ctest --test-dir build --output-on-failure"
-    [linux]="tests/e2e/linux_e2e.sh build/window/qt/zumetra"
-    [desktops]="tests/e2e/desktops_e2e.sh build/window/qt/zumetra"
-    [wayland]="tests/e2e/wayland_e2e.sh build/window/qt/zumetra"
+    [linux]="tests/e2e/linux_e2e.sh build/qt/zumetra"
+    [desktops]="tests/e2e/desktops_e2e.sh build/qt/zumetra"
+    [wayland]="tests/e2e/wayland_e2e.sh build/qt/zumetra"
     [windows]="scripts/test-windows.sh"
     [packages]="scripts/test-packages.sh"
 )

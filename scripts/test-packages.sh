@@ -41,7 +41,7 @@ depends_on() {
 # linker would load.
 linked_packages() {
     local soname file owner
-    for soname in $(readelf -d "$build/window/qt/zumetra" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
+    for soname in $(readelf -d "$build/qt/zumetra" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'); do
         file=$(/sbin/ldconfig -p | awk -v soname="$soname" '$1 == soname && /x86-64/ {print $NF; exit}')
         [[ -n $file ]] && owner=$(dpkg -S "$file" 2>/dev/null || dpkg -S "${file#/usr}" 2>/dev/null ||
             dpkg -S "/usr$file" 2>/dev/null) || { echo "no package holds $soname"; return 1; }
@@ -451,7 +451,7 @@ same_deb_from_second_build() {
 }
 check "a second build of the .deb in another directory is the same, byte for byte" same_deb_from_second_build
 same_zip_packed_again() {
-    cp "$zip" "$work/first.zip" && rm "$build_win/window/win32/zumetra.exe" && sleep 1.1 &&
+    cp "$zip" "$work/first.zip" && rm "$build_win/win32/zumetra.exe" && sleep 1.1 &&
         env -u SOURCE_DATE_EPOCH cmake --build "$build_win" --target package >"$work/zip-again.log" 2>&1 ||
         { cat "$work/zip-again.log"; return 1; }
     cmp "$zip" "$work/first.zip"
@@ -472,7 +472,7 @@ source_tarball_builds() {
             -DZUMETRA_BUILD_BENCHMARKS=OFF >>"$work/source.log" 2>&1 &&
         cmake --build "$source/build" --target zumetra >>"$work/source.log" 2>&1 ||
         { tail -20 "$work/source.log"; return 1; }
-    [[ $("$source/build/window/qt/zumetra" --version) == "zumetra $version" ]]
+    [[ $("$source/build/qt/zumetra" --version) == "zumetra $version" ]]
 }
 check "the source tarball is the committed tree under zumetra-$version/, packs the same again, and builds" \
     source_tarball_builds

@@ -14,7 +14,7 @@ WINEPREFIX=$prefix/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemen
   ctest --test-dir "$build" --output-on-failure
 unit=$?
 
-"$root/tests/e2e/wine_e2e.sh" "$build/window/win32/zumetra.exe"
+"$root/tests/e2e/wine_e2e.sh" "$build/win32/zumetra.exe"
 e2e=$?
 
 ((unit == 0 && e2e == 0))

@@ -8,7 +8,7 @@ build="$(realpath "${1:-$root/build}")"
 "$root/scripts/deps.sh" tidy
 [[ -f $build/compile_commands.json ]] || { echo "tidy.sh: configure $build first" >&2; exit 2; }
 start=$(date +%s)
-if run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$root/(model|storage|window|menu|tools)/" \
+if run-clang-tidy -quiet -p "$build" -j "$(nproc)" "$root/(model|storage|toolkit|app|qt|win32|tools)/" \
     >"$build/tidy.log" 2>&1; then
   echo "clang-tidy: no finding ($(($(date +%s) - start)) s)"
 else

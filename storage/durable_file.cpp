@@ -1,13 +1,13 @@
-#include "durable_file.h"
+#include "storage/durable_file.h"
 
 #include <algorithm>
 #include <optional>
 #include <random>
 #include <string>
 
-#include "link_chain.h"
-#include "os_file.h"
-#include "temporary_file.h"
+#include "storage/link_chain.h"
+#include "storage/os_file.h"
+#include "storage/temporary_file.h"
 
 namespace zumetra::storage {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "failure.h"
+#include "storage/failure.h"
 
 namespace zumetra::storage {
 

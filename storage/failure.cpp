@@ -1,8 +1,8 @@
-#include "failure.h"
+#include "storage/failure.h"
 
 #include <string>
 
-#include "os_file.h"
+#include "storage/os_file.h"
 
 namespace zumetra::storage {
 namespace {

@@ -1,7 +1,7 @@
-#include "file_start.h"
+#include "storage/file_start.h"
 
-#include "link_chain.h"
-#include "os_file.h"
+#include "storage/link_chain.h"
+#include "storage/os_file.h"
 
 namespace zumetra::storage {
 

@@ -1,4 +1,4 @@
-#include "link_chain.h"
+#include "storage/link_chain.h"
 
 namespace zumetra::storage {
 

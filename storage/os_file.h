@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "failure.h"
+#include "storage/failure.h"
 
 // What the operating system offers a durable save and a careful reader: one implementation
 // for POSIX systems, one for Windows.

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "os_file.h"
-#include "posix_calls.h"
-#include "retry.h"
+#include "storage/os_file.h"
+#include "storage/posix_calls.h"
+#include "storage/retry.h"
 
 namespace zumetra::storage::os {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "os_file.h"
-#include "retry.h"
-#include "temporary_file.h"
-#include "win32_calls.h"
+#include "storage/os_file.h"
+#include "storage/retry.h"
+#include "storage/temporary_file.h"
+#include "storage/win32_calls.h"
 
 namespace zumetra::storage::os {
 namespace {

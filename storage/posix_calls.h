@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "call_table.h"
+#include "storage/call_table.h"
 
 // The system calls a save makes on POSIX systems, behind one table so that a test can stand in
 // for the system: see the order of the calls, fail one, or stop the save between two of them.

@@ -1,9 +1,9 @@
-#include "settings_file.h"
+#include "storage/settings_file.h"
 
 #include <filesystem>
 
-#include "durable_file.h"
-#include "file_start.h"
+#include "storage/durable_file.h"
+#include "storage/file_start.h"
 
 namespace zumetra::storage {
 namespace {

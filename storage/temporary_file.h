@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "os_file.h"
+#include "storage/os_file.h"
 
 namespace zumetra::storage {
 

@@ -1,4 +1,4 @@
-#include "win32_calls.h"
+#include "storage/win32_calls.h"
 
 namespace zumetra::storage::win32 {
 HANDLE Calls::Create(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "call_table.h"
+#include "storage/call_table.h"
 
 // The system calls a save makes on Windows, behind one table so that a test can stand in for
 // the system: see the order of the calls, fail one, or stop the save between two of them.

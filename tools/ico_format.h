@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "icon.h"
+#include "toolkit/icon.h"
 
 namespace zumetra::tools {
 

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "ico_format.h"
-#include "icon.h"
-#include "icon_sizes.h"
-#include "png_file.h"
+#include "toolkit/icon.h"
+#include "tools/ico_format.h"
+#include "tools/icon_sizes.h"
+#include "tools/png_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "icon_scaling.h"
+#include "tools/icon_scaling.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "icon.h"
+#include "toolkit/icon.h"
 
 namespace zumetra::tools {
 

@@ -1,6 +1,6 @@
-#include "icon_sizes.h"
+#include "tools/icon_sizes.h"
 
-#include "icon_scaling.h"
+#include "tools/icon_scaling.h"
 
 namespace {
 #include "zumetra-16.xpm"

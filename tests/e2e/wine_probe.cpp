@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "system_library.h"
+#include "win32/system_library.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ruler_value.h"
-#include "settings_schema.h"
-#include "settings_text.h"
+#include "model/ruler_value.h"
+#include "model/settings_schema.h"
+#include "model/settings_text.h"
 
 using namespace zumetra::model;
 

@@ -6,16 +6,16 @@
 #include <filesystem>
 
 #include "ruler_fixture.h"
-#include "settings_file.h"
+#include "storage/settings_file.h"
 
 #ifdef _WIN32
-#include "win32_calls.h"
+#include "storage/win32_calls.h"
 #else
 #include <fcntl.h>
 
 #include <cerrno>
 
-#include "posix_calls.h"
+#include "storage/posix_calls.h"
 #endif
 
 namespace zumetra::testing {

@@ -1,5 +1,5 @@
-#include "pixels.h"
 #include "ruler_fixture.h"
+#include "toolkit/pixels.h"
 
 namespace zumetra::testing {
 namespace {

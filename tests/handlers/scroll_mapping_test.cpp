@@ -1,4 +1,4 @@
-#include "scroll_mapping.h"
+#include "toolkit/scroll_mapping.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "form.h"
 #include "headless_platform.h"
-#include "paint_list.h"
-#include "pixels.h"
-#include "user32.h"
+#include "toolkit/form.h"
+#include "toolkit/paint_list.h"
+#include "toolkit/pixels.h"
+#include "toolkit/user32.h"
 
 namespace zumetra::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "form.h"
-#include "platform.h"
+#include "toolkit/form.h"
+#include "toolkit/platform.h"
 
 namespace zumetra::testing {
 

@@ -1,4 +1,4 @@
-#include "ruler_layout.h"
+#include "model/ruler_layout.h"
 
 #include <gtest/gtest.h>
 

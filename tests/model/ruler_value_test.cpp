@@ -1,4 +1,4 @@
-#include "ruler_value.h"
+#include "model/ruler_value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings_schema.h"
+#include "model/settings_schema.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
+#include "qt/command_line.h"
 
 namespace zumetra::qt {
 namespace {

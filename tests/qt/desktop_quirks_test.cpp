@@ -1,4 +1,4 @@
-#include "desktop_quirks.h"
+#include "qt/desktop_quirks.h"
 
 #include <gtest/gtest.h>
 

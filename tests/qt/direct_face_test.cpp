@@ -8,9 +8,9 @@
 #include <QPainter>
 #include <QTest>
 
-#include "direct_face.h"
-#include "label_text.h"
-#include "qt_convert.h"
+#include "qt/direct_face.h"
+#include "qt/label_text.h"
+#include "qt/qt_convert.h"
 
 using namespace zumetra;
 

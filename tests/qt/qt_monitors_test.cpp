@@ -7,10 +7,10 @@
 #include <QTest>
 #include <memory>
 
-#include "form1.h"
-#include "form_window.h"
-#include "program.h"
-#include "qt_platform.h"
+#include "app/form1.h"
+#include "app/program.h"
+#include "qt/form_window.h"
+#include "qt/qt_platform.h"
 #include "scratch_directory.h"
 
 using namespace zumetra;

@@ -15,14 +15,14 @@
 #include <functional>
 #include <memory>
 
-#include "form1.h"
-#include "form2.h"
-#include "form_window.h"
-#include "outside_endings.h"
-#include "pixels.h"
-#include "program.h"
-#include "qt_platform.h"
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/program.h"
+#include "qt/form_window.h"
+#include "qt/outside_endings.h"
+#include "qt/qt_platform.h"
 #include "scratch_directory.h"
+#include "toolkit/pixels.h"
 
 using namespace zumetra;
 

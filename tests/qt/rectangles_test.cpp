@@ -4,7 +4,7 @@
 #include <QTest>
 #include <random>
 
-#include "rectangles.h"
+#include "qt/rectangles.h"
 
 using zumetra::qt::AddRing;
 using zumetra::qt::CutOut;

@@ -1,4 +1,4 @@
-#include "x11/x11_decisions.h"
+#include "qt/x11/x11_decisions.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xinput.h>

@@ -1,11 +1,11 @@
-#include "file_start.h"
+#include "storage/file_start.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "failure.h"
 #include "scratch_directory.h"
+#include "storage/failure.h"
 
 #ifndef _WIN32
 #include <fcntl.h>

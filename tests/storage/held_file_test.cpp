@@ -12,9 +12,9 @@
 #include <set>
 #include <string>
 
-#include "durable_file.h"
 #include "scratch_directory.h"
-#include "settings_file.h"
+#include "storage/durable_file.h"
+#include "storage/settings_file.h"
 
 namespace zumetra::storage {
 namespace {

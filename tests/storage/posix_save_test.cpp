@@ -26,11 +26,11 @@
 #include <vector>
 
 #include "call_recorder.h"
-#include "durable_file.h"
-#include "posix_calls.h"
 #include "save_checks.h"
 #include "scratch_directory.h"
-#include "settings_file.h"
+#include "storage/durable_file.h"
+#include "storage/posix_calls.h"
+#include "storage/settings_file.h"
 
 namespace zumetra::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "call_recorder.h"
+#include "model/settings_text.h"
 #include "scratch_directory.h"
-#include "settings_file.h"
-#include "settings_text.h"
+#include "storage/settings_file.h"
 
 namespace zumetra::testing {
 

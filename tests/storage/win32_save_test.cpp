@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "call_recorder.h"
-#include "durable_file.h"
-#include "failure.h"
 #include "save_checks.h"
 #include "scratch_directory.h"
-#include "settings_file.h"
-#include "win32_calls.h"
+#include "storage/durable_file.h"
+#include "storage/failure.h"
+#include "storage/settings_file.h"
+#include "storage/win32_calls.h"
 
 namespace zumetra::testing {
 namespace {

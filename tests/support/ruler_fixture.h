@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "form1.h"
-#include "form2.h"
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/program.h"
 #include "headless_platform.h"
-#include "program.h"
 #include "scratch_directory.h"
 
 namespace zumetra::testing {

@@ -1,4 +1,4 @@
-#include "ico_format.h"
+#include "tools/ico_format.h"
 
 #include <gtest/gtest.h>
 

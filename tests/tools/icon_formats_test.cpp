@@ -5,10 +5,10 @@
 #include <map>
 #include <string>
 
-#include "ico_format.h"
-#include "icon_scaling.h"
-#include "icon_sizes.h"
-#include "png_file.h"
+#include "tools/ico_format.h"
+#include "tools/icon_scaling.h"
+#include "tools/icon_sizes.h"
+#include "tools/png_file.h"
 
 namespace zumetra::tools {
 namespace {

@@ -21,6 +21,11 @@ void NoteRemoval(void*, wl_registry*, uint32_t) {}
 // Asked of the compositor itself before Qt starts: where it has no layer shell (GNOME Shell),
 // LayerShellQt would make the ruler an ordinary window with no more than a warning.
 bool CompositorOffersLayerShell() {
+    // libwayland would say on standard error that it has no folder to find a relative socket
+    // in: then there is no compositor to ask, and the X display's absence is what to report.
+    if (!qgetenv("WAYLAND_DISPLAY").startsWith('/') && qgetenv("XDG_RUNTIME_DIR").isEmpty()) {
+        return false;
+    }
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         return false;

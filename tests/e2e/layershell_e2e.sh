@@ -25,7 +25,7 @@ shift
 runs=("$@")
 ((${#runs[@]})) || runs=(sway sway-1.5 sway-2 labwc labwc-1.5 labwc-2 kwin)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
+tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../tests}
 for tool in wayland_input wayland_below; do
     [[ -x $tools/$tool ]] || { echo "$0: no $tools/$tool" >&2; exit 2; }
 done

@@ -20,7 +20,7 @@ shift
 compositors=("$@")
 ((${#compositors[@]})) || compositors=(sway sway-1.5 kwin gnome)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../../tests}
+tools=${ZUMETRA_WAYLAND_TOOLS:-$(dirname "$binary")/../tests}
 for tool in wayland_input wayland_below kwin_screenshot gnome_screenshot; do
     [[ -x $tools/$tool ]] || {
         echo "$0: no $tools/$tool (configure the build after scripts/deps.sh wayland)" >&2

@@ -201,7 +201,7 @@ check "horizontal only: the horizontal scale stays" horizontal_tick_at $(($(tick
 check "horizontal only: the window shrinks to the horizontal scale" around_what_is_drawn yoko
 
 # --- The version box: above the ruler; Escape, Enter and the close button hide it --------
-wine_probe=${ZUMETRA_WINE_PROBE:-$(dirname "$exe")/../../tests/wine_probe.exe}
+wine_probe=${ZUMETRA_WINE_PROBE:-$(dirname "$exe")/../tests/wine_probe.exe}
 # version_box_scaled DPI SHOT: the open version box has the client area its design gives at that
 # DPI, and its picture box, white, is the 32 px of a 96-DPI screen scaled to it; icon_extent is
 # then the width of the icon drawn in it.
@@ -489,7 +489,7 @@ source "$here/wine_settings_e2e.sh"
 # A shcore.dll planted beside the program, with Wine told to prefer a library of that name found
 # on the search path over its own: a probe that loads it by its bare name gets the planted one;
 # the ruler, asked each monitor's DPI again and showing the colour dialog, does not.
-planted_library=${ZUMETRA_PLANTED_LIBRARY:-$(dirname "$exe")/../../tests/shcore.dll}
+planted_library=${ZUMETRA_PLANTED_LIBRARY:-$(dirname "$exe")/../tests/shcore.dll}
 planted=$work/planted
 mkdir -p "$planted"
 cp "$exe" "$planted/zumetra.exe"

@@ -41,8 +41,8 @@ session_begin() {
         # The session's own programs (its bus, the window managers) refuse a user they cannot
         # look up: they are told of one through nss_wrapper, the machine's files untouched. The
         # machine's own users stay known, root among them, whom XWayland is told to let in.
-        { getent passwd && printf 'zumetra-e2e:x:%s:%s::%s:/bin/sh\n' "$user" "$user" "$work/home"; } >"$work/passwd"
-        { getent group && printf 'zumetra-e2e:x:%s:\n' "$user"; } >"$work/group"
+        { getent passwd && printf 'zumetra-e2e-%s:x:%s:%s::%s:/bin/sh\n' "$user" "$user" "$user" "$work/home"; } >"$work/passwd"
+        { getent group && printf 'zumetra-e2e-%s:x:%s:\n' "$user" "$user"; } >"$work/group"
         as_user+=(LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$work/passwd"
             NSS_WRAPPER_GROUP="$work/group")
     fi

@@ -3,7 +3,8 @@
 # fuzzer of the settings reader, the Linux program end to end (also under the
 # window managers and compositors of the common desktops, and through XWayland under a headless
 # sway, a virtual KWin and a headless GNOME Shell), the Windows build under Wine, and the Debian
-# package and the Windows zip.
+# package and the Windows zip; then the same suites again in a root of the other Debian release
+# (12 or 13), which it makes and keeps for the next run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -28,3 +29,4 @@ scripts/sanitize.sh
 scripts/fuzz.sh 30
 scripts/test-windows.sh
 scripts/test-packages.sh
+scripts/test-other-release.sh

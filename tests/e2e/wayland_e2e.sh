@@ -36,6 +36,9 @@ session_begin
 as_user_dir "$work/home"
 install -m 755 "$tools/wayland_input" "$tools/wayland_below" "$tools/kwin_screenshot" "$tools/gnome_screenshot" "$work/"
 
+# These are the XWayland checks, also where the program is built to run natively on a compositor
+# with layer shell (sway, KWin): tests/e2e/layershell_e2e.sh tries that.
+export ZUMETRA_LAYER_SHELL=off
 # The whole run has a time limit of its own: past it the run fails, naming what it waited for.
 waiting_for="the start"
 trap 'echo "FAIL timed out waiting for $waiting_for"; exit 1' USR1

@@ -56,10 +56,7 @@ below=200,0,200
 orange=255,128,0
 
 as_wayland() { timeout 20 "${as_user[@]}" WAYLAND_DISPLAY="$wayland" "$@"; }
-wait_socket() {  # wait_socket NAME: the compositor's socket appears
-    for _ in $(seq 100); do [[ -S $work/runtime/$1 ]] && return; sleep 0.1; done
-    return 1
-}
+wait_socket() { wait_until 10 test -S "$work/runtime/$1"; }  # the compositor's socket appears
 
 start_sway() {
     cat >"$work/sway.config" <<EOF
@@ -76,6 +73,10 @@ EOF
     wait_socket "$wayland"
 }
 
+labwc_socket() {  # sets wayland to the socket labwc made, if any
+    wayland=$(find "$work/runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -1)
+    [[ -n $wayland ]]
+}
 start_labwc() {
     local config="$work/home/.config/labwc"
     mkdir -p "$config"
@@ -85,14 +86,7 @@ start_labwc() {
     "${as_user[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         labwc -C "$config" >"$work/labwc.log" 2>&1 &
     pids+=($!)
-    local socket
-    for _ in $(seq 100); do
-        socket=$(find "$work/runtime" -maxdepth 1 -type s -name 'wayland-*' -printf '%f\n' | head -1)
-        [[ -n $socket ]] && break
-        sleep 0.1
-    done
-    wayland=$socket
-    [[ -n $wayland ]] || return 1
+    wait_until 10 labwc_socket || return 1
     as_wayland wlr-randr --output HEADLESS-1 --custom-mode "$(device "$width")x$(device "$height")" \
         --scale "$scale"
 }
@@ -243,19 +237,16 @@ start_below() {  # the fullscreen window below the ruler, logging every press it
             ;;
     esac
     pids+=($!)
-    for _ in $(seq 50); do [[ -e $work/runtime/presses.log ]] && break; sleep 0.1; done
+    wait_until 5 test -e "$work/runtime/presses.log"
     sleep 0.5
 }
 typed_below() {  # a key reaches the window below
     local before
     before=$(wc -c <"$work/runtime/presses.log")
     keys a
-    for _ in $(seq 10); do
-        [[ $(wc -c <"$work/runtime/presses.log") -gt $before ]] && return
-        sleep 0.05
-    done
-    return 1
+    wait_until 0.5 grown_past "$before"
 }
+grown_past() { (($(wc -c <"$work/runtime/presses.log") > $1)); }
 presses() { grep -o "$press_line" "$work/runtime/presses.log" 2>/dev/null | wc -l; }
 see_through_around() {  # see_through_around X Y: that logical pixel and the four beside it show the window below
     local dx dy
@@ -357,13 +348,9 @@ start_ruler_here() {
     ruler_pid=$!
     pids+=("$ruler_pid")
     [[ $compositor == kwin ]] && return
-    for _ in $(seq 30); do
-        sleep 0.3
-        shot start
-        ruler_at "$origin_x" "$origin_y" && return 0
-    done
-    return 1
+    wait_until 9 shows_ruler
 }
+shows_ruler() { shot start && ruler_at "$origin_x" "$origin_y"; }
 
 # KWin's screenshots need its OpenGL compositing, which its virtual output has not: the pixels the
 # ruler draws are taken from sway's run at the same scale, and what is seen is tested by clicks.
@@ -406,8 +393,7 @@ saved_place() {
 }
 ruler_ended_with() {  # ruler_ended_with STATUS
     local status=0
-    for _ in $(seq 30); do kill -0 "$ruler_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$ruler_pid" 2>/dev/null && return 1
+    wait_until 3 not kill -0 "$ruler_pid" 2>/dev/null || return 1
     wait "$ruler_pid" || status=$?
     [[ $status -eq $1 ]]
 }
